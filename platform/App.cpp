@@ -1,0 +1,88 @@
+// URL opening through posix_spawnp with an argument vector, and app-wide values.
+#include "platform/App.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::function<bool(const std::string&)>& Handler() {
+    static std::function<bool(const std::string&)> handler;
+    return handler;
+}
+
+std::string& Identifier() {
+    static std::string id = "app.critterlink.game";
+    return id;
+}
+
+bool SpawnOpener(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+    (void)url;
+    return false;
+#else
+    const char* opener = "xdg-open";
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("cannot start xdg-open to open a web page");
+        return false;
+    }
+    // The opener hands the address to the browser and exits; reap it later
+    // without blocking the frame.
+    waitpid(pid, nullptr, WNOHANG);
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool App::IsSafeUrl(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size() || url.size() > 2048) return false;
+    if (url.substr(0, scheme.size()) != scheme) return false;
+    for (unsigned char ch : url) {
+        // Printable ASCII without spaces, quotes or backslashes: percent-encoding
+        // covers everything else, and nothing can read as a second argument.
+        if (ch <= 0x20 || ch >= 0x7f || ch == '"' || ch == '\'' || ch == '\\' || ch == '`') {
+            return false;
+        }
+    }
+    const std::string_view rest = url.substr(scheme.size());
+    return !rest.empty() && rest.front() != '/' && rest.front() != '-';
+}
+
+bool App::OpenUrl(std::string_view url) {
+    if (!IsSafeUrl(url)) {
+        Log::Error("refusing to open an address that is not a plain https address");
+        return false;
+    }
+    const std::string u(url);
+    if (Handler()) return Handler()(u);
+    return SpawnOpener(u);
+}
+
+void App::SetUrlHandler(std::function<bool(const std::string&)> handler) {
+    Handler() = std::move(handler);
+}
+
+const std::string& App::identifier() {
+    return Identifier();
+}
+void App::SetIdentifier(std::string id) {
+    Identifier() = std::move(id);
+}
+
+Rect App::safeArea() {
+    if (safeArea_.width > 0.f && safeArea_.height > 0.f) return safeArea_;
+    return Rect{0.f, 0.f, static_cast<float>(screen_.x), static_cast<float>(screen_.y)};
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// The sound output behind AudioSource: one voice per source. The current device
+// is a silent recording one until a backend installs a real device.
+#pragma once
+
+#include "platform/AudioClip.h"
+
+namespace engine {
+
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+
+    virtual int CreateVoice() = 0;
+    virtual void DestroyVoice(int voice) = 0;
+    // Plays the clip from its start; a voice that is playing restarts.
+    virtual void Play(int voice, const AudioClip& clip, bool loop, float volume) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual void SetLoop(int voice, bool loop) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+
+    static AudioDevice& Current();
+    // nullptr restores the built-in silent device.
+    static void Install(AudioDevice* device);
+};
+
+}  // namespace engine

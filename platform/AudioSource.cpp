@@ -1,0 +1,42 @@
+// AudioSource on the current audio device; the voice lives as long as the source.
+#include "platform/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/AudioDevice.h"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    if (voice_ >= 0) AudioDevice::Current().DestroyVoice(voice_);
+}
+
+void AudioSource::Awake() {
+    voice_ = AudioDevice::Current().CreateVoice();
+    if (playOnAwake) Play();
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (voice_ >= 0) AudioDevice::Current().SetLoop(voice_, loop);
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.f, 1.f);
+    if (voice_ >= 0) AudioDevice::Current().SetVolume(voice_, volume_);
+}
+
+void AudioSource::Play() {
+    if (voice_ < 0 || !clip) return;
+    AudioDevice::Current().Play(voice_, *clip, loop_, volume_);
+}
+
+void AudioSource::Stop() {
+    if (voice_ >= 0) AudioDevice::Current().Stop(voice_);
+}
+
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && AudioDevice::Current().IsPlaying(voice_);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Input queue handed to the scene at the start of each frame.
+#include "platform/Input.h"
+
+namespace engine {
+
+void Input::QueuePointer(PointerPhase phase, Node* target) {
+    if (target) queue_.push_back({phase, target});
+}
+
+void Input::QueueBack() {
+    backQueued_ = true;
+}
+
+void Input::Clear() {
+    queue_.clear();
+    backQueued_ = false;
+    backThisFrame_ = false;
+}
+
+void Input::BeginFrame(std::vector<PointerEvent>& out) {
+    out.clear();
+    out.swap(queue_);
+    backThisFrame_ = backQueued_;
+    backQueued_ = false;
+}
+
+}  // namespace engine

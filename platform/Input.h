@@ -1,0 +1,42 @@
+// Input of one frame: pointer events aimed at nodes (found by the backend's
+// picking or by the headless driver) and the device back key (Escape on desktop).
+// Events queued during a frame are delivered in the next frame's input phase.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Node;
+
+enum class PointerPhase { Down, Up, Enter, Exit, Click };
+
+struct PointerEvent {
+    PointerPhase phase;
+    Node* target;
+};
+
+class Input {
+  public:
+    static void QueuePointer(PointerPhase phase, Node* target);
+    static void QueueBack();
+    // True during the frame in which the back key went down.
+    static bool BackPressed() { return backThisFrame_; }
+    // Last pointer position in window pixels, origin top left (backends set it).
+    static glm::vec2 pointerPosition() { return pointer_; }
+    static void SetPointerPosition(glm::vec2 p) { pointer_ = p; }
+
+    // Scene only.
+    static void Clear();
+    static void BeginFrame(std::vector<PointerEvent>& out);
+
+  private:
+    static inline std::vector<PointerEvent> queue_;
+    static inline bool backQueued_ = false;
+    static inline bool backThisFrame_ = false;
+    static inline glm::vec2 pointer_{0.f};
+};
+
+}  // namespace engine

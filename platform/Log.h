@@ -1,0 +1,26 @@
+// Log lines of the engine and the game: information and error, to stderr and an
+// optional log file; tests install a capture to read what was written.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+  public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view line);
+    static void Error(std::string_view line);
+
+    // Also append every line to this file (created if missing); empty path stops it.
+    static void SetFile(const std::string& path);
+    // While a capture is installed lines go to it instead of stderr (tests); nullptr removes it.
+    static void SetCapture(Sink sink);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// A silent audio device that remembers what was played, when (unscaled seconds)
+// and how loud: the device of headless runs and tests, and the fallback when no
+// sound device can be opened.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+
+namespace engine {
+
+class RecordingAudio : public AudioDevice {
+  public:
+    struct Play {
+        int voice;
+        std::string clip;
+        double time;  // unscaled seconds since start-up
+        float volume;
+        bool loop;
+    };
+
+    int CreateVoice() override;
+    void DestroyVoice(int voice) override;
+    void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void SetLoop(int voice, bool loop) override;
+    bool IsPlaying(int voice) const override;
+
+    const std::vector<struct Play>& plays() const { return plays_; }
+    void ClearPlays() { plays_.clear(); }
+    float VolumeOf(int voice) const;
+
+  private:
+    struct Voice {
+        bool alive = false;
+        bool playing = false;
+        bool loop = false;
+        float volume = 1.f;
+        double startedAt = 0.0;
+        double length = 0.0;
+    };
+    std::vector<Voice> voices_;
+    std::vector<struct Play> plays_;
+};
+
+}  // namespace engine

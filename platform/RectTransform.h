@@ -1,0 +1,20 @@
+// Placement of a widget inside its parent rectangle, in canvas units: anchors
+// (fractions of the parent), pivot (fraction of itself), anchored position and size.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+  public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.f, 0.f};
+    glm::vec2 sizeDelta{100.f, 100.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The scene: owns the node tree, the frame scheduler and the component list, and
+// runs one frame at a time. Frame order: input -> Start of new components ->
+// Update -> due frame tasks -> end-of-frame tasks -> prefs tick (rendering is the
+// backend's, after RunFrame returns). Only one scene exists at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Node.h"
+#include "platform/Scheduler.h"
+#include "platform/Template.h"
+
+namespace engine {
+
+class Scene {
+  public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    static Scene* Current() { return current_; }
+
+    Node& root() { return *root_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // A new node under `parent` (the root when null).
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    // Builds the template under the root at the given world pose and awakens it.
+    Node& Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation);
+    // Awake (then OnEnable where active) for every component added since the last
+    // call, in the order they were added; components added meanwhile follow.
+    void Awaken();
+
+    // One whole frame; `unscaledSeconds` is the real time since the last frame.
+    void RunFrame(double unscaledSeconds);
+
+  private:
+    friend class Node;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void Dispatch(const PointerEvent& e);
+
+    static inline Scene* current_ = nullptr;
+
+    Scheduler scheduler_;
+    std::unique_ptr<Node> root_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingAwake_;
+    std::vector<PointerEvent> events_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine
