@@ -1,0 +1,171 @@
+// The option table and the parser that reads argv against it.
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace game {
+namespace {
+
+using Options = CommandLine::Options;
+
+// Takes the option's value into the options; returns what is wrong with it, or nothing.
+using Apply = std::string (*)(Options& options, std::string_view value);
+
+struct OptionDef {
+    std::string_view name;
+    std::string_view value;  // the value's placeholder in the help; empty for a flag
+    std::string_view help;
+    Apply apply;
+};
+
+constexpr int kMaxFrames = 1'000'000'000;
+constexpr int kMinSide = 64;  // window pixels
+constexpr int kMaxSide = 16384;
+
+template <typename T>
+std::string ReadNumber(std::string_view text, T min, T max, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max) {
+        return "expected a whole number from " + std::to_string(min) + " to " +
+               std::to_string(max) + ", got '" + std::string(text) + "'";
+    }
+    out = value;
+    return {};
+}
+
+template <bool Options::*Field>
+std::string SetFlag(Options& o, std::string_view) {
+    o.*Field = true;
+    return {};
+}
+
+template <std::optional<int> Options::*Field, int Min, int Max>
+std::string SetCount(Options& o, std::string_view value) {
+    int n = 0;
+    std::string error = ReadNumber(value, Min, Max, n);
+    if (error.empty()) o.*Field = n;
+    return error;
+}
+
+template <std::string Options::*Field>
+std::string SetPath(Options& o, std::string_view value) {
+    if (value.empty()) return "expected a file path";
+    o.*Field = std::string(value);
+    return {};
+}
+
+std::string SetSeed(Options& o, std::string_view value) {
+    uint64_t seed = 0;
+    std::string error = ReadNumber<uint64_t>(value, 0, UINT64_MAX, seed);
+    if (error.empty()) o.seed = seed;
+    return error;
+}
+
+std::string SetSize(Options& o, std::string_view value) {
+    const std::size_t x = value.find_first_of("xX");
+    const std::string bad = "expected WIDTHxHEIGHT, each from " + std::to_string(kMinSide) +
+                            " to " + std::to_string(kMaxSide) + ", got '" + std::string(value) +
+                            "'";
+    if (x == std::string_view::npos) return bad;
+    int w = 0, h = 0;
+    if (!ReadNumber(value.substr(0, x), kMinSide, kMaxSide, w).empty() ||
+        !ReadNumber(value.substr(x + 1), kMinSide, kMaxSide, h).empty()) {
+        return bad;
+    }
+    o.width = w;
+    o.height = h;
+    return {};
+}
+
+// One line per option; the help text is made from this table.
+constexpr OptionDef kOptions[] = {
+    {"--help", "", "show this help and exit", SetFlag<&Options::help>},
+    {"--version", "", "print the version and exit", SetFlag<&Options::version>},
+    {"--headless", "", "run without window or sound, 1/60 s per frame, as fast as it can",
+     SetFlag<&Options::headless>},
+    {"--frames", "N", "stop after N frames (headless default: 600)",
+     SetCount<&Options::frames, 1, kMaxFrames>},
+    {"--size", "WxH", "window size in pixels (default 540x960)", SetSize},
+    {"--seed", "S", "seed the random generator with S (default: from the system)", SetSeed},
+    {"--prefs", "PATH", "keep progress in PATH (the log goes beside it)",
+     SetPath<&Options::prefsPath>},
+    {"--screenshot", "PATH", "save the last frame as a PNG file at PATH",
+     SetPath<&Options::screenshotPath>},
+};
+
+const OptionDef* Find(std::string_view name) {
+    for (const OptionDef& s : kOptions) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
+    Parsed parsed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+            parsed.error = "unexpected argument '" + std::string(arg) + "'";
+            return parsed;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const OptionDef* def = Find(name);
+        if (!def) {
+            parsed.error = "unknown option '" + std::string(name) + "'";
+            return parsed;
+        }
+
+        std::string_view value;
+        if (def->value.empty()) {
+            if (eq != std::string_view::npos) {
+                parsed.error = std::string(name) + " takes no value";
+                return parsed;
+            }
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            parsed.error = std::string(name) + " needs a value (" + std::string(def->value) + ")";
+            return parsed;
+        }
+
+        if (std::string problem = def->apply(parsed.options, value); !problem.empty()) {
+            parsed.error = std::string(name) + ": " + problem;
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string CommandLine::Usage() {
+    std::string text =
+        "usage: critter-link [options]\n"
+        "A tile-matching puzzle: join pairs of the same animal with at most two turns.\n\n"
+        "options:\n";
+    std::size_t column = 0;
+    for (const OptionDef& s : kOptions)
+        column = std::max(column, s.name.size() + 1 + s.value.size());
+    for (const OptionDef& s : kOptions) {
+        std::string left = std::string(s.name);
+        if (!s.value.empty()) left += " " + std::string(s.value);
+        text +=
+            "  " + left + std::string(column - left.size() + 2, ' ') + std::string(s.help) + "\n";
+    }
+    return text;
+}
+
+std::string CommandLine::VersionLine() {
+    return std::string("critter-link ") + CRITTER_VERSION;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The command line of critter-link: the options and their parser.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class CommandLine {
+  public:
+    struct Options {
+        bool help = false;
+        bool version = false;
+        bool headless = false;
+        std::optional<int> frames{};  // stop after this many frames
+        int width = 540;              // window pixels (the headless screen, too)
+        int height = 960;
+        std::optional<uint64_t> seed{};
+        std::string prefsPath{};       // empty: the store's default place
+        std::string screenshotPath{};  // empty: none
+
+        bool operator==(const Options&) const = default;
+    };
+
+    struct Parsed {
+        Options options;
+        std::string error;  // empty when the command line was understood
+        bool ok() const { return error.empty(); }
+    };
+
+    // Options come as "--name value" or "--name=value"; a later repeat wins. Stops at the
+    // first thing it does not understand and says what it was.
+    static Parsed Parse(int argc, const char* const* argv);
+    static std::string Usage();
+    static std::string VersionLine();
+};
+
+}  // namespace game

@@ -1,0 +1,144 @@
+// The windowed frame: events, scene, draw, present; and frame pacing between frames.
+#include "app/DesktopRun.h"
+
+// Builds without the window backend have no GLFW, GLES or OpenAL to compile against;
+// main() then refuses to open a window.
+#if CRITTER_HAS_WINDOW
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "app/BuildScene.h"
+#include "platform/App.h"
+#include "platform/AudioDevice.h"
+#include "platform/ImageWrite.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Time.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlfwWindow.h"
+#include "platform/gl/OpenALAudio.h"
+
+namespace game {
+namespace {
+
+// Within this much of the pacing deadline a frame counts as already paced (by vsync):
+// sleeping so little would only make the next swap miss its vertical blank.
+constexpr auto kPaceSlack = std::chrono::milliseconds(1);
+
+double Seconds(DesktopRun::Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+DesktopRun::DesktopRun(const CommandLine::Options& options, Clock::time_point started)
+    : options_(options), started_(started) {}
+
+DesktopRun::~DesktopRun() {
+    Finish();
+}
+
+bool DesktopRun::Start() {
+    engine::GlfwWindow::Config config;
+    config.width = options_.width;
+    config.height = options_.height;
+    window_ = engine::GlfwWindow::Open(config);
+    if (!window_) return false;
+    renderer_ = std::make_unique<engine::GlRenderer>();
+
+    audio_ = engine::OpenALAudio::Open();
+    if (audio_) {
+        engine::AudioDevice::Install(audio_.get());
+    } else {
+        engine::Log::Info("no sound device; running silent");
+    }
+
+    buttons_.reserve(64);
+    scene_ = std::make_unique<engine::Scene>();
+    BuildScene(*scene_);
+    scene_->Awaken();
+    return true;
+}
+
+bool DesktopRun::RunOneFrame() {
+    if (!scene_) return false;
+    window_->PollEvents();
+    if (window_->closeRequested() || engine::App::quitRequested()) return false;
+
+    const Clock::time_point now = Clock::now();
+    const int fps = std::max(engine::Time::targetFrameRate(), 1);
+    const double dt =
+        lastFrame_ ? std::clamp(Seconds(now - *lastFrame_), 0.0, kMaxFrameSeconds) : 1.0 / fps;
+    lastFrame_ = now;
+
+    // Presses and releases wait here for the renderer's picking to aim them at nodes.
+    window_->PollPointer(buttons_);
+    scene_->RunFrame(dt);
+    renderer_->Render(window_->framebufferSize());
+    ++frames_;
+
+    const bool last = (options_.frames && frames_ >= static_cast<uint64_t>(*options_.frames)) ||
+                      engine::App::quitRequested();
+    // Read before the swap: afterwards the back buffer's contents are undefined.
+    if (last && !options_.screenshotPath.empty()) Capture();
+    window_->SwapBuffers();
+
+    if (frames_ == 1) {
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame shown %.0f ms after start",
+                      1000.0 * Seconds(Clock::now() - started_));
+        engine::Log::Info(line);
+    }
+    return !last;
+}
+
+void DesktopRun::WaitForNextFrame() {
+    const int fps = engine::Time::targetFrameRate();
+    if (fps <= 0) {
+        nextFrame_.reset();
+        return;
+    }
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point now = Clock::now();
+    if (!nextFrame_ || now >= *nextFrame_ - kPaceSlack) {
+        // Already at (or past) the frame time: vsync or a slow frame paced us. Start the
+        // schedule again from here rather than rushing frames to catch up.
+        nextFrame_ = now + period;
+        return;
+    }
+    std::this_thread::sleep_until(*nextFrame_);
+    // Deadlines step by whole periods so oversleeping a little does not slow the rate.
+    *nextFrame_ += period;
+}
+
+bool DesktopRun::Capture() {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    captured_ = true;
+    captureFailed_ = !renderer_->ReadPixels(rgb, w, h) ||
+                     !engine::WritePng(options_.screenshotPath, w, h, 3, rgb.data());
+    return !captureFailed_;
+}
+
+int DesktopRun::Finish() {
+    if (!window_) return captureFailed_ ? 1 : 0;
+    engine::PrefsStore::Current().Flush();
+    if (scene_ && !options_.screenshotPath.empty() && !captured_) {
+        // The run ended between frames (window closed): draw the scene as it stands.
+        renderer_->Render(window_->framebufferSize());
+        Capture();
+    }
+    scene_.reset();
+    engine::AudioDevice::Install(nullptr);
+    audio_.reset();
+    renderer_.reset();
+    window_.reset();
+    return captureFailed_ ? 1 : 0;
+}
+
+}  // namespace game
+
+#endif  // CRITTER_HAS_WINDOW

@@ -1,0 +1,69 @@
+// A run in a window: GLFW window and ES 3.0 renderer, OpenAL sound when there is a
+// device, real frame times. Each frame is one call, so a browser can drive it too.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/Scene.h"
+
+namespace engine {
+class GlfwWindow;
+class GlRenderer;
+class OpenALAudio;
+struct PointerButton;
+}  // namespace engine
+
+namespace game {
+
+class DesktopRun {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // The longest frame time the game is shown (s): a stall (a dragged window, a
+    // debugger) must not jump the timer and the motions forward.
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+    // `started`: when the process began, for the first-frame time in the log.
+    DesktopRun(const CommandLine::Options& options, Clock::time_point started);
+    ~DesktopRun();
+    DesktopRun(const DesktopRun&) = delete;
+    DesktopRun& operator=(const DesktopRun&) = delete;
+
+    // False (after an error line) when there is no window to run in.
+    bool Start();
+    // Polls events, runs the scene for the real time since the last frame, draws and
+    // presents. False once the run is over (window closed, quit, frame limit).
+    bool RunOneFrame();
+    // Between frames on desktop: sleeps what is left of the target frame time when
+    // nothing else (vsync) has taken it. A browser build paces by its own callback.
+    void WaitForNextFrame();
+    // Saves progress, writes the screenshot, then tears down scene, audio and window in
+    // that order; returns the exit code. Idempotent.
+    int Finish();
+
+  private:
+    bool Capture();
+
+    CommandLine::Options options_;
+    Clock::time_point started_;
+
+    std::unique_ptr<engine::GlfwWindow> window_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    std::unique_ptr<engine::OpenALAudio> audio_;
+    std::unique_ptr<engine::Scene> scene_;
+
+    std::vector<engine::PointerButton> buttons_;
+    std::optional<Clock::time_point> lastFrame_;
+    std::optional<Clock::time_point> nextFrame_;  // pacing deadline
+    uint64_t frames_ = 0;
+    bool captured_ = false;
+    bool captureFailed_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,116 @@
+// critter-link: reads the command line, sets up prefs, log and random generator, and
+// drives the windowed or the headless run one frame at a time.
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/CommandLine.h"
+#include "app/DesktopRun.h"
+#include "app/HeadlessRun.h"
+#include "platform/FilePrefs.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+
+namespace {
+
+// Ctrl-C or a polite kill ends the loop between frames, so progress is still saved.
+volatile std::sig_atomic_t g_signalled = 0;
+
+void OnSignal(int) {
+    g_signalled = 1;
+}
+
+// A log that is appended to on every run is cut short now and then: past this size the
+// previous log is kept as ".old" and a new one begins.
+constexpr std::uintmax_t kMaxLogBytes = 1 << 20;
+
+void OpenLogBeside(const std::string& prefsPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(prefsPath).parent_path();
+    const fs::path log = dir / "critter-link.log";
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) {
+        engine::Log::Info("no log file: cannot create " + dir.string() + ": " + ec.message());
+        return;
+    }
+    if (fs::file_size(log, ec) > kMaxLogBytes && !ec) {
+        fs::rename(log, fs::path(log).concat(".old"), ec);
+    }
+    engine::Log::SetFile(log.string());
+    if (!fs::exists(log, ec)) engine::Log::Info("no log file: cannot open " + log.string());
+}
+
+template <typename Run>
+int Drive(Run& run) {
+    while (!g_signalled && run.RunOneFrame()) run.WaitForNextFrame();
+    return run.Finish();
+}
+
+int RunHeadless(const game::CommandLine::Options& options) {
+    game::HeadlessRun run(options);
+    return Drive(run);
+}
+
+int RunWindow(const game::CommandLine::Options& options,
+              std::chrono::steady_clock::time_point started) {
+#if CRITTER_HAS_WINDOW
+    game::DesktopRun run(options, started);
+    if (!run.Start()) return 1;
+    return Drive(run);
+#else
+    (void)options;
+    (void)started;
+    engine::Log::Error("this build has no window backend; run it with --headless");
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+
+    const game::CommandLine::Parsed parsed = game::CommandLine::Parse(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "critter-link: %s\nTry 'critter-link --help' for the options.\n",
+                     parsed.error.c_str());
+        return 2;
+    }
+    const game::CommandLine::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(game::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", game::CommandLine::VersionLine().c_str());
+        return 0;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    } else {
+        engine::Random::SeedFromSystem();
+    }
+
+    const std::string prefsPath =
+        options.prefsPath.empty() ? engine::FilePrefs::DefaultPath() : options.prefsPath;
+    OpenLogBeside(prefsPath);
+    int code = 0;
+    {
+        engine::FilePrefs prefs(prefsPath);
+        engine::PrefsStore::Install(&prefs);
+        code = options.headless ? RunHeadless(options) : RunWindow(options, started);
+        engine::PrefsStore::Install(nullptr);
+    }
+    engine::Log::SetFile("");
+    return code;
+}

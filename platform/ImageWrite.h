@@ -1,0 +1,13 @@
+// PNG output for screenshots: the one place the image writer's implementation is compiled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Writes `data` (rows top to bottom, `channels` bytes per pixel, tightly packed) as a PNG
+// file at `path`. Returns false, after one error line naming the file, when it cannot.
+bool WritePng(const std::string& path, int width, int height, int channels, const uint8_t* data);
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+// GLFW window and ES 3.0 context creation with fallbacks, and event translation.
+#include "platform/gl/GlfwWindow.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cassert>
+#include <string>
+
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+bool g_open = false;
+constexpr std::size_t kMaxButtons = 64;
+
+// While a window is being made, GLFW's complaints about attempts that a later attempt
+// replaces are kept here rather than logged: only a total failure is an error.
+bool g_collecting = false;
+std::string g_lastError;
+
+void OnGlfwError(int code, const char* description) {
+    const std::string text =
+        std::string(description ? description : "unknown") + " (GLFW " + std::to_string(code) + ")";
+    if (g_collecting) {
+        g_lastError = text;
+    } else {
+        Log::Error("window: " + text);
+    }
+}
+
+struct Attempt {
+    int contextApi;
+    int samples;
+    const char* name;
+};
+
+// Under Xvfb with Mesa either GLX or EGL may be the one that yields an ES context, and
+// some configurations have no multisampled visual; the first attempt that works wins.
+constexpr Attempt kAttempts[] = {
+    {GLFW_NATIVE_CONTEXT_API, 4, "native context, 4x MSAA asked"},
+    {GLFW_NATIVE_CONTEXT_API, 0, "native context, no MSAA asked"},
+    {GLFW_EGL_CONTEXT_API, 4, "EGL context, 4x MSAA asked"},
+    {GLFW_EGL_CONTEXT_API, 0, "EGL context, no MSAA asked"},
+};
+
+GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, attempt.contextApi);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // The browser build has no alpha in its default framebuffer; match it here.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, attempt.samples);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+}
+
+GlfwWindow* Owner(GLFWwindow* w) {
+    return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+}
+
+}  // namespace
+
+std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
+    assert(!g_open && "one window at a time");
+    glfwSetErrorCallback(OnGlfwError);
+    g_collecting = true;
+    g_lastError.clear();
+    if (!glfwInit()) {
+        g_collecting = false;
+        Log::Error("cannot open a window: " + g_lastError + "; --headless runs without one");
+        return nullptr;
+    }
+
+    GLFWwindow* handle = nullptr;
+    const Attempt* used = nullptr;
+    for (const Attempt& attempt : kAttempts) {
+        handle = TryCreate(config, attempt);
+        if (handle) {
+            used = &attempt;
+            break;
+        }
+    }
+    g_collecting = false;
+    if (!handle) {
+        Log::Error("cannot create an OpenGL ES 3.0 context: " + g_lastError);
+        glfwTerminate();
+        return nullptr;
+    }
+
+    glfwMakeContextCurrent(handle);
+    glfwSwapInterval(config.vsync ? 1 : 0);
+    g_open = true;
+    std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle));
+    Log::Info("window " + std::to_string(window->window_.x) + "x" +
+              std::to_string(window->window_.y) + ", OpenGL ES " +
+              std::to_string(glfwGetWindowAttrib(handle, GLFW_CONTEXT_VERSION_MAJOR)) + "." +
+              std::to_string(glfwGetWindowAttrib(handle, GLFW_CONTEXT_VERSION_MINOR)) + " (" +
+              used->name + ")");
+    return window;
+}
+
+GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
+    buttons_.reserve(kMaxButtons);
+    glfwSetWindowUserPointer(handle_, this);
+    glfwSetFramebufferSizeCallback(handle_, OnFramebufferSize);
+    glfwSetWindowSizeCallback(handle_, OnWindowSize);
+    glfwSetKeyCallback(handle_, OnKey);
+    glfwSetCursorPosCallback(handle_, OnCursor);
+    glfwSetMouseButtonCallback(handle_, OnMouseButton);
+
+    int w = 0, h = 0;
+    glfwGetWindowSize(handle_, &w, &h);
+    OnWindowSize(handle_, w, h);
+    glfwGetFramebufferSize(handle_, &w, &h);
+    OnFramebufferSize(handle_, w, h);
+}
+
+GlfwWindow::~GlfwWindow() {
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(handle_);
+    glfwTerminate();
+    glfwSetErrorCallback(nullptr);
+    g_open = false;
+}
+
+void GlfwWindow::PollEvents() {
+    glfwPollEvents();
+}
+
+void GlfwWindow::SwapBuffers() {
+    glfwSwapBuffers(handle_);
+}
+
+bool GlfwWindow::closeRequested() const {
+    return glfwWindowShouldClose(handle_) != 0;
+}
+
+void GlfwWindow::PollPointer(std::vector<PointerButton>& out) {
+    out.clear();
+    out.swap(buttons_);
+}
+
+void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    // A minimised window reports 0 x 0; the game keeps laying out for the last real size.
+    if (width <= 0 || height <= 0) return;
+    Owner(w)->framebuffer_ = {width, height};
+    App::SetScreen({width, height});
+}
+
+void GlfwWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Owner(w)->window_ = {width, height};
+}
+
+void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {
+    // Key repeat would read as many back presses; a phone's back key gives one.
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Input::QueueBack();
+}
+
+void GlfwWindow::OnCursor(GLFWwindow*, double x, double y) {
+    Input::SetPointerPosition({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
+    // The left button stands in for the one finger the game is played with.
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(w, &x, &y);
+    const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    Input::SetPointerPosition(p);
+    // Bounded so a frame loop that stops draining cannot grow the list for ever.
+    std::vector<PointerButton>& buttons = Owner(w)->buttons_;
+    if (buttons.size() < kMaxButtons) buttons.push_back({action == GLFW_PRESS, p});
+}
+
+}  // namespace engine

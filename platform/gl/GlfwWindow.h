@@ -1,0 +1,68 @@
+// The desktop window: a GLFW window with an OpenGL ES 3.0 context, and the source of
+// the desktop's screen size, back key and mouse input.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct GLFWwindow;
+
+namespace engine {
+
+// A mouse button press or release, kept for the renderer's picking to turn into
+// pointer events on nodes.
+struct PointerButton {
+    bool down;           // press, else release
+    glm::vec2 position;  // window pixels, origin top left
+};
+
+class GlfwWindow {
+  public:
+    struct Config {
+        int width = 540;  // window pixels
+        int height = 960;
+        std::string title = "Critter Link";
+        bool vsync = true;
+    };
+
+    // Null (after an error line saying why) when no window or no ES 3.0 context can be had.
+    // One window at a time: it owns the GLFW library from glfwInit to glfwTerminate.
+    static std::unique_ptr<GlfwWindow> Open(const Config& config);
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    // Handles pending window events: resizes reach App::SetScreen, Escape queues the back
+    // key, the mouse updates the pointer position and the button list.
+    void PollEvents();
+    void SwapBuffers();
+    // The user closed the window.
+    bool closeRequested() const;
+
+    // Framebuffer pixels and window pixels differ on high-density screens; picking maps
+    // pointer positions (window pixels) onto the framebuffer with the two.
+    glm::ivec2 framebufferSize() const { return framebuffer_; }
+    glm::ivec2 windowSize() const { return window_; }
+
+    // Moves the button presses and releases since the last call into `out` (cleared
+    // first), oldest first. Storage is kept, so steady use does not allocate.
+    void PollPointer(std::vector<PointerButton>& out);
+
+  private:
+    explicit GlfwWindow(GLFWwindow* window);
+    static void OnFramebufferSize(GLFWwindow* w, int width, int height);
+    static void OnWindowSize(GLFWwindow* w, int width, int height);
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+
+    GLFWwindow* handle_;
+    glm::ivec2 framebuffer_{0};
+    glm::ivec2 window_{0};
+    std::vector<PointerButton> buttons_;
+};
+
+}  // namespace engine
