@@ -8,35 +8,36 @@
 namespace engine {
 
 AudioSource::~AudioSource() {
-    if (voice_ >= 0) AudioDevice::Current().DestroyVoice(voice_);
+    if (voice_ >= 0) device_->DestroyVoice(voice_);
 }
 
 void AudioSource::Awake() {
-    voice_ = AudioDevice::Current().CreateVoice();
+    device_ = &AudioDevice::Current();
+    voice_ = device_->CreateVoice();
     if (playOnAwake) Play();
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_ >= 0) AudioDevice::Current().SetLoop(voice_, loop);
+    if (voice_ >= 0) device_->SetLoop(voice_, loop);
 }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    if (voice_ >= 0) AudioDevice::Current().SetVolume(voice_, volume_);
+    if (voice_ >= 0) device_->SetVolume(voice_, volume_);
 }
 
 void AudioSource::Play() {
     if (voice_ < 0 || !clip) return;
-    AudioDevice::Current().Play(voice_, *clip, loop_, volume_);
+    device_->Play(voice_, *clip, loop_, volume_);
 }
 
 void AudioSource::Stop() {
-    if (voice_ >= 0) AudioDevice::Current().Stop(voice_);
+    if (voice_ >= 0) device_->Stop(voice_);
 }
 
 bool AudioSource::isPlaying() const {
-    return voice_ >= 0 && AudioDevice::Current().IsPlaying(voice_);
+    return voice_ >= 0 && device_->IsPlaying(voice_);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/AudioClip.h"
+#include "platform/AudioDevice.h"
 #include "platform/Component.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ class AudioSource : public Component {
     void Awake() override;
 
   private:
+    AudioDevice* device_ = nullptr;  // the device that made the voice
     int voice_ = -1;
     bool loop_ = false;
     float volume_ = 1.f;

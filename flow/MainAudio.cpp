@@ -1,0 +1,67 @@
+// Audio player set-up, playback and the two volume switches.
+#include "flow/MainAudio.h"
+
+#include "platform/Node.h"
+
+namespace game {
+
+MainAudio::~MainAudio() {
+    if (main == this) main = nullptr;
+}
+
+void MainAudio::Awake() {
+    AddComponienAudioSources();
+    main = this;
+}
+
+void MainAudio::Start() {
+    engine::AudioSource* music = SourceOf(TypeAudio::SoundBG);
+    if (!music) return;
+    music->SetLoop(true);
+    music->SetVolume(kMusicVolume);
+    PlaySound(TypeAudio::SoundBG);
+}
+
+void MainAudio::AddComponienAudioSources() {
+    sound.assign(listInputAudio.size(), nullptr);
+    for (std::size_t i = 0; i < listInputAudio.size(); ++i) {
+        const InputAudio& entry = listInputAudio[i];
+        // Added during this Awake, so the scene awakens it (and gives it its voice)
+        // in the same pass, before any Start.
+        auto& source = node()->AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.clip = entry.audioClip;
+        sound[i] = &source;
+        const int slot = static_cast<int>(entry.type);
+        // A repeated sound keeps its first source, as a map insert would.
+        if (slot >= 0 && slot < kTypeAudioCount && !audioDict[slot]) audioDict[slot] = &source;
+    }
+}
+
+engine::AudioSource* MainAudio::SourceOf(TypeAudio type) const {
+    const int slot = static_cast<int>(type);
+    return slot >= 0 && slot < kTypeAudioCount ? audioDict[slot] : nullptr;
+}
+
+void MainAudio::PlaySound(TypeAudio type) {
+    if (isMute) return;
+    if (engine::AudioSource* source = SourceOf(type)) source->Play();
+}
+
+void MainAudio::MuteSound(bool bol) {
+    for (std::size_t i = 0; i < sound.size() && i < listInputAudio.size(); ++i) {
+        if (listInputAudio[i].type != TypeAudio::SoundBG) sound[i]->SetVolume(bol ? 1.f : 0.f);
+    }
+}
+
+void MainAudio::MuteMusic(bool bol) {
+    if (engine::AudioSource* music = SourceOf(TypeAudio::SoundBG)) {
+        music->SetVolume(bol ? kMusicVolume : 0.f);
+    }
+}
+
+void MainAudio::StopBGSound() {
+    if (engine::AudioSource* music = SourceOf(TypeAudio::SoundBG)) music->Stop();
+}
+
+}  // namespace game
