@@ -1,10 +1,10 @@
-// The game's scene builder hooks in here; until it exists the scene stays empty.
+// Both runs build the same scene.
 #include "app/BuildScene.h"
+
+#include "scene/GameScene.h"
 
 namespace game {
 
-void BuildScene(engine::Scene& scene) {
-    (void)scene;
-}
+void BuildScene(engine::Scene& scene) { GameScene::Build(scene); }
 
 }  // namespace game

@@ -23,6 +23,7 @@ struct OptionDef {
 };
 
 constexpr int kMaxFrames = 1'000'000'000;
+constexpr int kMaxLevels = 1'000'000;
 constexpr int kMinSide = 64;  // window pixels
 constexpr int kMaxSide = 16384;
 
@@ -97,6 +98,12 @@ constexpr OptionDef kOptions[] = {
      SetPath<&Options::prefsPath>},
     {"--screenshot", "PATH", "save the last frame as a PNG file at PATH",
      SetPath<&Options::screenshotPath>},
+    {"--autoplay", "", "let the built-in player play, tapping tiles like a person",
+     SetFlag<&Options::autoplay>},
+    {"--levels", "K", "stop after K levels played (won or lost)",
+     SetCount<&Options::levels, 1, kMaxLevels>},
+    {"--start-level", "N", "start level N at once, without the home screen",
+     SetCount<&Options::startLevel, 1, kMaxLevels>},
 };
 
 const OptionDef* Find(std::string_view name) {

@@ -20,6 +20,9 @@ class CommandLine {
         std::optional<uint64_t> seed{};
         std::string prefsPath{};       // empty: the store's default place
         std::string screenshotPath{};  // empty: none
+        bool autoplay = false;          // the built-in player plays
+        std::optional<int> levels{};    // stop after this many levels played
+        std::optional<int> startLevel{};  // start this level directly
 
         bool operator==(const Options&) const = default;
     };

@@ -13,7 +13,9 @@
 #include "platform/App.h"
 #include "platform/AudioDevice.h"
 #include "platform/ImageWrite.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PointerRouter.h"
 #include "platform/PrefsStore.h"
 #include "platform/Time.h"
 #include "platform/gl/GlRenderer.h"
@@ -59,6 +61,7 @@ bool DesktopRun::Start() {
     scene_ = std::make_unique<engine::Scene>();
     BuildScene(*scene_);
     scene_->Awaken();
+    router_ = std::make_unique<engine::PointerRouter>(*scene_);
     return true;
 }
 
@@ -73,10 +76,14 @@ bool DesktopRun::RunOneFrame() {
         lastFrame_ ? std::clamp(Seconds(now - *lastFrame_), 0.0, kMaxFrameSeconds) : 1.0 / fps;
     lastFrame_ = now;
 
-    // Presses and releases wait here for the renderer's picking to aim them at nodes.
-    window_->PollPointer(buttons_);
+    // Aimed at what the last frame showed, delivered in this frame's input phase.
+    RoutePointer();
     scene_->RunFrame(dt);
-    renderer_->Render(window_->framebufferSize());
+    const Clock::time_point renderStart = Clock::now();
+    renderer_->Render(*scene_, window_->framebufferSize());
+    const double renderTime = Seconds(Clock::now() - renderStart);
+    renderSeconds_ += renderTime;
+    renderMaxSeconds_ = std::max(renderMaxSeconds_, renderTime);
     ++frames_;
 
     const bool last = (options_.frames && frames_ >= static_cast<uint64_t>(*options_.frames)) ||
@@ -92,6 +99,21 @@ bool DesktopRun::RunOneFrame() {
         engine::Log::Info(line);
     }
     return !last;
+}
+
+void DesktopRun::RoutePointer() {
+    window_->PollPointer(buttons_);
+    // Window pixels to framebuffer pixels: they differ on high-density screens.
+    const glm::vec2 scale = glm::vec2(window_->framebufferSize()) /
+                            glm::max(glm::vec2(window_->windowSize()), glm::vec2(1.f));
+    for (const engine::PointerButton& b : buttons_) {
+        if (b.down) {
+            router_->Press(b.position * scale);
+        } else {
+            router_->Release(b.position * scale);
+        }
+    }
+    if (router_->held()) router_->Move(engine::Input::pointerPosition() * scale);
 }
 
 void DesktopRun::WaitForNextFrame() {
@@ -128,9 +150,21 @@ int DesktopRun::Finish() {
     engine::PrefsStore::Current().Flush();
     if (scene_ && !options_.screenshotPath.empty() && !captured_) {
         // The run ended between frames (window closed): draw the scene as it stands.
-        renderer_->Render(window_->framebufferSize());
+        renderer_->Render(*scene_, window_->framebufferSize());
         Capture();
     }
+    if (frames_ > 0) {
+        const engine::GlRenderer::FrameStats& st = renderer_->stats();
+        char line[192];
+        std::snprintf(line, sizeof line,
+                      "render: %llu frames, %.2f ms mean and %.2f ms max in the renderer's calls; "
+                      "last frame %d draw calls, %d mesh instances, %d widgets",
+                      static_cast<unsigned long long>(frames_),
+                      1000.0 * renderSeconds_ / static_cast<double>(frames_),
+                      1000.0 * renderMaxSeconds_, st.drawCalls, st.meshInstances, st.widgets);
+        engine::Log::Info(line);
+    }
+    router_.reset();
     scene_.reset();
     engine::AudioDevice::Install(nullptr);
     audio_.reset();

@@ -16,6 +16,7 @@ namespace engine {
 class GlfwWindow;
 class GlRenderer;
 class OpenALAudio;
+class PointerRouter;
 struct PointerButton;
 }  // namespace engine
 
@@ -49,6 +50,9 @@ class DesktopRun {
 
   private:
     bool Capture();
+    // Presses and releases since the last frame, and the drag of a held press, become
+    // pointer events on widgets and colliders.
+    void RoutePointer();
 
     CommandLine::Options options_;
     Clock::time_point started_;
@@ -57,11 +61,14 @@ class DesktopRun {
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::unique_ptr<engine::OpenALAudio> audio_;
     std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::PointerRouter> router_;
 
     std::vector<engine::PointerButton> buttons_;
     std::optional<Clock::time_point> lastFrame_;
     std::optional<Clock::time_point> nextFrame_;  // pacing deadline
     uint64_t frames_ = 0;
+    double renderSeconds_ = 0.0;  // spent in the renderer's calls, all frames
+    double renderMaxSeconds_ = 0.0;
     bool captured_ = false;
     bool captureFailed_ = false;
 };

@@ -1,44 +1,144 @@
-// Headless frame stepping on the recording audio device.
+// Headless frame stepping, the autoplay level loop and the run's figures.
 #include "app/HeadlessRun.h"
 
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
 #include "app/BuildScene.h"
+#include "board/TypeAction.h"
+#include "board/bar.h"
+#include "flow/LostScript.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "flow/Settings.h"
+#include "flow/StartGameScript.h"
+#include "flow/WinScript.h"
 #include "platform/App.h"
 #include "platform/AudioDevice.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace game {
+namespace {
+// A finished level stays on screen this long before the player goes on, as a person would.
+constexpr double kLevelEndPause = 1.0;  // s
+// No level lasts longer than its time limit; this margin covers the entry animation, the
+// final removal and the pause at the end.
+constexpr double kLevelSlack = 30.0;  // s
+}  // namespace
 
 HeadlessRun::HeadlessRun(const CommandLine::Options& options)
-    : frameLimit_(static_cast<uint64_t>(options.frames.value_or(kDefaultFrames))) {
+    : options_(options), frameLimit_(std::numeric_limits<uint64_t>::max()) {
     engine::App::SetScreen({options.width, options.height});
     engine::AudioDevice::Install(&audio_);
     if (!options.screenshotPath.empty()) {
         engine::Log::Info("a headless run draws no frames; --screenshot is ignored");
     }
+    if (options.autoplay) {
+        player_.emplace(options.seed.value_or(1));
+        const int levels = options.levels.value_or(1);
+        const double worstLevel = StartGameScript::GetTime(1.f) + kLevelSlack;
+        if (!options.frames) frameLimit_ = static_cast<uint64_t>(levels * worstLevel * 60.0);
+    } else if (!options.frames) {
+        frameLimit_ = kDefaultFrames;
+    }
+    if (options.frames) frameLimit_ = static_cast<uint64_t>(*options.frames);
     scene_ = std::make_unique<engine::Scene>();
     BuildScene(*scene_);
     scene_->Awaken();
 }
 
-HeadlessRun::~HeadlessRun() {
-    Finish();
+HeadlessRun::~HeadlessRun() { Finish(); }
+
+void HeadlessRun::StartFirstLevel() {
+    // Without the home and selection screens the stored level is started directly, the
+    // way the home screen's continue does it.
+    if (options_.startLevel) Settings::SetLevel(*options_.startLevel);
+    MainCanvas::Main()->Reset(true);
+    MainState::state = MainState::State::Ingame;
+    levelStarted_ = true;
+    figures_.StartMeasuring();
+}
+
+void HeadlessRun::OnLevelEnd() {
+    const TypeAction& rules = *MainObjControl::Instant()->typeAction;
+    figures_.removals += rules.number;
+    if (rules.number >= rules.winValue) {
+        ++figures_.levelsWon;
+        figures_.stars.push_back(MainCanvas::Main()->winScript->numberStar);
+    } else {
+        ++figures_.levelsLost;
+    }
+    ++levelsPlayed_;
+    levelOver_ = true;
+    nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
+}
+
+void HeadlessRun::Play() {
+    if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (!levelStarted_) {
+        // The first frame runs the scene start (preload, home screen).
+        if (engine::Time::frameCount() >= 1) StartFirstLevel();
+        return;
+    }
+    if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
+    if (levelOver_) {
+        if (now < nextLevelAt_ || levelsPlayed_ >= options_.levels.value_or(1)) return;
+        const bool won = MainObjControl::Instant()->typeAction->number >=
+                         MainObjControl::Instant()->typeAction->winValue;
+        if (won) {
+            MainCanvas::Main()->winScript->MidleContinue();
+        } else {
+            MainCanvas::Main()->lostScript->MidleTryAgain();
+        }
+        player_->Forget();
+        levelOver_ = false;
+        return;
+    }
+    if (engine::Node* tile = player_->NextTap(now)) {
+        engine::Input::QueuePointer(engine::PointerPhase::Down, tile);
+        engine::Input::QueuePointer(engine::PointerPhase::Up, tile);
+    }
 }
 
 bool HeadlessRun::RunOneFrame() {
-    if (!scene_ || frames_ >= frameLimit_ || engine::App::quitRequested()) return false;
-    engine::HeadlessDriver(*scene_).Step();
-    ++frames_;
-    return frames_ < frameLimit_ && !engine::App::quitRequested();
+    if (!scene_ || finished_ || figures_.frames() >= frameLimit_ || engine::App::quitRequested()) {
+        return false;
+    }
+    if (player_) Play();
+    if (player_ && levelsPlayed_ >= options_.levels.value_or(1) && levelOver_) return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    scene_->RunFrame(engine::HeadlessDriver::kStep);
+    const auto t1 = std::chrono::steady_clock::now();
+    figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    return figures_.frames() < frameLimit_ && !engine::App::quitRequested();
 }
 
 int HeadlessRun::Finish() {
-    if (!scene_) return 0;
+    if (finished_ || !scene_) return exitCode_;
+    finished_ = true;
+    if (player_) {
+        // The board rules count every shuffle of the run.
+        if (MainObjControl::Instant()) {
+            figures_.reshuffles = MainObjControl::Instant()->typeAction->reshuffleCount;
+        }
+        if (levelsPlayed_ < options_.levels.value_or(1)) {
+            engine::Log::Error("autoplay stopped before its levels were played");
+            exitCode_ = 1;
+        }
+    }
+    std::printf("%s\n", figures_.Json().c_str());
+    std::fflush(stdout);
     engine::PrefsStore::Current().Flush();
     scene_.reset();
     engine::AudioDevice::Install(nullptr);
-    return 0;
+    return exitCode_;
 }
 
 }  // namespace game

@@ -1,18 +1,22 @@
 // A run without window or sound: the real scene on the null backends, one fixed
-// 1/60 s step per frame, as fast as the machine allows.
+// 1/60 s step per frame, as fast as the machine allows. With --autoplay the built-in
+// player plays levels through the tile taps; the run ends with one JSON line of figures.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
+#include "app/RunFigures.h"
 #include "platform/RecordingAudio.h"
 #include "platform/Scene.h"
 
 namespace game {
 
 class HeadlessRun {
-  public:
+public:
     static constexpr int kDefaultFrames = 600;
 
     explicit HeadlessRun(const CommandLine::Options& options);
@@ -20,20 +24,36 @@ class HeadlessRun {
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-    // One whole frame; false once the run is over (frame limit or quit).
+    // One whole frame; false once the run is over (frame limit, levels played, or quit).
     bool RunOneFrame();
     // Headless frames follow each other at once: the step is fixed, not measured.
     void WaitForNextFrame() {}
-    // Saves progress and tears down scene then audio; returns the exit code. Idempotent.
+    // Saves progress, prints the figures and tears down scene then audio; returns the
+    // exit code. Idempotent.
     int Finish();
 
-    uint64_t frames() const { return frames_; }
+    uint64_t frames() const { return figures_.frames(); }
+    const RunFigures& figures() const { return figures_; }
 
-  private:
+private:
+    void Play();
+    void StartFirstLevel();
+    void OnLevelEnd();
+
+    CommandLine::Options options_;
     engine::RecordingAudio audio_;
     std::unique_ptr<engine::Scene> scene_;
+    std::optional<Autoplayer> player_;
+    RunFigures figures_;
     uint64_t frameLimit_;
-    uint64_t frames_ = 0;
+    bool finished_ = false;
+    int exitCode_ = 0;
+
+    // Autoplay progress.
+    bool levelStarted_ = false;
+    bool levelOver_ = false;
+    double nextLevelAt_ = 0.0;  // s of real time
+    int levelsPlayed_ = 0;
 };
 
 }  // namespace game

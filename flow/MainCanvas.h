@@ -20,6 +20,10 @@ class MainCanvas : public engine::Component {
 
     static MainCanvas* Main() { return mainCanvas; }
 
+    // Puts every panel into its rest state; with isContinue the stored level starts at
+    // once, otherwise the home screen shows.
+    void Reset(bool isContinue);
+
     BackGroundScript* backGroundScript = nullptr;
     InGameScript* inGameScript = nullptr;
     StartGameScript* startGameScript = nullptr;
@@ -31,6 +35,8 @@ class MainCanvas : public engine::Component {
 
   protected:
     void Awake() override;
+    // Scene start: the preload, then the home screen.
+    void Start() override;
 
   private:
     static inline MainCanvas* mainCanvas = nullptr;

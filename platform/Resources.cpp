@@ -26,7 +26,11 @@ std::map<std::string, Folder>& Cache() {
 }
 
 std::string& Root() {
+#ifdef CRITTER_ASSET_DIR
+    static std::string root = CRITTER_ASSET_DIR;
+#else
     static std::string root = "assets";
+#endif
     return root;
 }
 

@@ -37,6 +37,12 @@ Node& Scene::Instantiate(const Template& t, const glm::vec3& position, const glm
     return n;
 }
 
+Node& Scene::Instantiate(const Template& t) {
+    Node& n = t.build(*root_);
+    Awaken();
+    return n;
+}
+
 void Scene::Register(Component* c) {
     components_.push_back(c);
     pendingAwake_.push_back(c);

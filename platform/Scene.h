@@ -31,6 +31,8 @@ class Scene {
     Node& CreateNode(std::string name, Node* parent = nullptr);
     // Builds the template under the root at the given world pose and awakens it.
     Node& Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation);
+    // Builds the template under the root in its own pose and awakens it.
+    Node& Instantiate(const Template& t);
     // Awake (then OnEnable where active) for every component added since the last
     // call, in the order they were added; components added meanwhile follow.
     void Awaken();

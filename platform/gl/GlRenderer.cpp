@@ -1,11 +1,31 @@
-// OpenGL ES 3.0 frame clear and framebuffer read-back.
+// The frame: scene walk, passes in order, GL state per pass, and framebuffer read-back.
 #include "platform/gl/GlRenderer.h"
 
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Fonts.h"
+#include "platform/LineRenderer.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Node.h"
+#include "platform/Picking.h"
+#include "platform/Scene.h"
+#include "platform/TextMesh.h"
+#include "platform/gl/GlFont.h"
+#include "platform/gl/GlLines.h"
+#include "platform/gl/GlMeshBatch.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/GlSprites.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GlWidgets.h"
+#include "platform/gl/GlWorldText.h"
 
 namespace engine {
 
@@ -18,17 +38,165 @@ GlRenderer::GlRenderer() {
     glGetIntegerv(GL_SAMPLES, &samples);
     Log::Info("renderer: " + text(GL_RENDERER) + ", " + text(GL_VERSION) + ", " +
               std::to_string(samples) + " samples per pixel");
+    shaders_ = std::make_unique<GlShaders>();
+    ok_ = shaders_->Build();
+    meshes_ = std::make_unique<GlMeshCache>();
+    textures_ = std::make_unique<GlTextureCache>();
+    batch_ = std::make_unique<GlMeshBatch>();
+    lines_ = std::make_unique<GlLines>();
+    sprites_ = std::make_unique<GlSprites>();
+    widgets_ = std::make_unique<GlWidgets>();
+    worldText_ = std::make_unique<GlWorldText>();
+    labels_.reserve(16);
+}
+
+// The GL objects go while the context is still current: the members are reset in order.
+GlRenderer::~GlRenderer() = default;
+
+GlFont* GlRenderer::Font() {
+    if (fontVersion_ != Fonts::version()) {
+        fontVersion_ = Fonts::version();
+        fontFailed_ = false;
+    }
+    if (font_ && font_->ready()) return font_.get();
+    if (fontFailed_) return nullptr;
+    const std::string path = Fonts::DefaultPath();
+    auto font = std::make_unique<GlFont>();
+    if (path.empty() || !font->Load(path)) {
+        if (path.empty()) Log::Error("renderer: no font file found; text is not drawn");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    font_ = std::move(font);
+    return font_.get();
+}
+
+void GlRenderer::Collect(Node& node, const glm::mat4& parentWorld) {
+    const glm::mat4 world = parentWorld * node.LocalMatrix();
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        const Component& c = node.component(i);
+        if (!c.enabled()) continue;
+        if (const auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
+            batch_->Add(*r, world, *meshes_, *textures_);
+        } else if (const auto* l = dynamic_cast<const LineRenderer*>(&c)) {
+            lines_->Add(*l);
+        } else if (const auto* t = dynamic_cast<const TextMesh*>(&c)) {
+            const float scale = glm::length(glm::vec3(world[0]));
+            labels_.push_back({t, glm::vec3(world[3]), scale});
+        }
+    }
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        Node& ch = node.child(i);
+        if (ch.activeSelf()) Collect(ch, world);
+    }
 }
 
 void GlRenderer::Render(glm::ivec2 framebuffer) {
+    if (Scene* s = Scene::Current()) {
+        Render(*s, framebuffer);
+        return;
+    }
     if (framebuffer.x <= 0 || framebuffer.y <= 0) return;
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    viewport_ = framebuffer;
+    glClearColor(kBackground.x, kBackground.y, kBackground.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_ = FrameStats{};
+}
+
+void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
+    if (framebuffer.x <= 0 || framebuffer.y <= 0) return;
+    stats_ = FrameStats{};
     if (framebuffer != viewport_) {
         glViewport(0, 0, framebuffer.x, framebuffer.y);
         viewport_ = framebuffer;
     }
-    glClearColor(kBackground.x, kBackground.y, kBackground.z, 1.f);
+    Node& root = scene.root();
+    const Camera* camera = Picking::FirstCamera(root);
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(kBackground, 1.f);
+    glClearColor(clear.x, clear.y, clear.z, 1.f);
     glClearDepthf(1.f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ok_) return;
+
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+
+    if (camera && root.activeSelf()) {
+        const Node& cn = *camera->node();
+        const glm::quat rot = cn.rotation();
+        const glm::vec3 eye = cn.position();
+        const glm::vec3 forward = rot * glm::vec3(0.f, 0.f, 1.f);
+        const glm::mat4 view = camera->ViewMatrix();
+        const glm::mat4 projection = camera->ProjectionMatrix();
+        const glm::mat4 viewProjection = projection * view;
+
+        batch_->Begin(eye, forward);
+        lines_->Begin();
+        labels_.clear();
+        Collect(root, glm::mat4(1.f));
+        batch_->Prepare();
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        using L = GlShaders::MeshLook;
+        // Opaque bodies and pictures first (the background last among them, behind the
+        // board); faces may carry alpha over the bodies; blended textures next, far to
+        // near, writing depth where they are not clear; lines and labels on top.
+        glDisable(GL_BLEND);
+        stats_.meshDrawCalls += batch_->Draw(L::Color, shaders_->mesh(L::Color), viewProjection,
+                                             -forward);
+        stats_.meshDrawCalls += batch_->Draw(L::TextureOpaque, shaders_->mesh(L::TextureOpaque),
+                                             viewProjection, -forward);
+        glEnable(GL_BLEND);
+        stats_.meshDrawCalls += batch_->Draw(L::Boxlet, shaders_->mesh(L::Boxlet),
+                                             viewProjection, -forward);
+        stats_.meshDrawCalls += batch_->Draw(L::Texture, shaders_->mesh(L::Texture),
+                                             viewProjection, -forward);
+        const float pixel = 2.f * camera->orthographicSize / static_cast<float>(framebuffer.y);
+        stats_.drawCalls += lines_->Draw(shaders_->line(), view, projection, pixel);
+        stats_.meshInstances = batch_->instanceCount();
+        stats_.lineSegments = lines_->segmentCount();
+
+        if (!labels_.empty()) {
+            if (GlFont* font = Font()) {
+                sprites_->Begin();
+                const glm::vec3 right = rot * glm::vec3(1.f, 0.f, 0.f);
+                const glm::vec3 up = rot * glm::vec3(0.f, 1.f, 0.f);
+                for (const WorldLabel& l : labels_) {
+                    worldText_->Add(*l.text, l.position, l.scale, right, up, *font, *sprites_);
+                }
+                glDepthMask(GL_FALSE);
+                stats_.spriteQuads += sprites_->quadCount();
+                stats_.drawCalls += sprites_->Draw(shaders_->sprite(), viewProjection,
+                                                   font->atlas(), textures_->white());
+                glDepthMask(GL_TRUE);
+            }
+        }
+        glDisable(GL_DEPTH_TEST);
+    }
+    stats_.drawCalls += stats_.meshDrawCalls;
+
+    layout_.Build(root);
+    stats_.widgets = static_cast<int>(layout_.widgets().size());
+    if (!layout_.widgets().empty()) {
+        bool anyText = false;
+        for (const WidgetLayout::Widget& w : layout_.widgets()) anyText = anyText || w.text;
+        GlFont* font = anyText ? Font() : nullptr;
+        sprites_->Begin();
+        widgets_->Add(layout_, *textures_, font, *sprites_);
+        // Screen pixels, origin top left, to clip space.
+        const glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(framebuffer.x),
+                                            static_cast<float>(framebuffer.y), 0.f, -1.f, 1.f);
+        glEnable(GL_BLEND);
+        stats_.spriteQuads += sprites_->quadCount();
+        stats_.drawCalls += sprites_->Draw(shaders_->sprite(), pixels,
+                                           font ? font->atlas() : 0, textures_->white());
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(0);
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {

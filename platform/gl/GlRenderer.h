@@ -1,31 +1,94 @@
-// Draws the frame into the current OpenGL ES 3.0 context; for now a clear to the
-// background colour. Also reads the finished frame back for screenshots.
+// Draws the active scene into the current OpenGL ES 3.0 context each frame, through the first
+// enabled camera on an active node: meshes (instanced by look, picture and mesh), lines, 3D
+// text, then the widget canvases over everything. Also reads the finished frame back for
+// screenshots and tests.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/WidgetLayout.h"
+
 namespace engine {
+
+class GlFont;
+class GlLines;
+class GlMeshBatch;
+class GlMeshCache;
+class GlShaders;
+class GlSprites;
+class GlTextureCache;
+class GlWidgets;
+class GlWorldText;
+class Node;
+class Scene;
+class TextMesh;
 
 class GlRenderer {
   public:
-    // A soft sky blue behind the board (0..1 RGB, as written to the screen).
+    // A soft sky blue behind everything when no camera draws (0..1 RGB).
     static constexpr glm::vec3 kBackground{0.53f, 0.78f, 0.90f};
 
-    // Needs the window's context to be current.
-    GlRenderer();
+    struct FrameStats {
+        int drawCalls = 0;
+        int meshDrawCalls = 0;
+        int meshInstances = 0;
+        int lineSegments = 0;
+        int spriteQuads = 0;  // widget pictures and glyphs, 3D text included
+        int widgets = 0;
+    };
 
-    // Draws one frame over the whole framebuffer (pixels); nothing when it is empty.
+    // Needs the window's context to be current; compiles the programs at once.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when a program failed to build (logged); the renderer then only clears.
+    bool ok() const { return ok_; }
+
+    // Draws one frame of `scene` over the whole framebuffer (pixels); nothing when it is
+    // empty. The projection follows App::screenSize, which the window keeps equal to it.
+    void Render(Scene& scene, glm::ivec2 framebuffer);
+    // The current scene, or just the background when there is none.
     void Render(glm::ivec2 framebuffer);
+
+    const FrameStats& stats() const { return stats_; }
 
     // The frame drawn so far (read before the swap), rows top to bottom, 3 bytes per pixel.
     // False, after one error line, when the context cannot give it.
     bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h);
 
   private:
+    struct WorldLabel {
+        const TextMesh* text;
+        glm::vec3 position;
+        float scale;
+    };
+
+    void Collect(Node& node, const glm::mat4& parentWorld);
+    GlFont* Font();
+
+    std::unique_ptr<GlShaders> shaders_;
+    std::unique_ptr<GlMeshCache> meshes_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlMeshBatch> batch_;
+    std::unique_ptr<GlLines> lines_;
+    std::unique_ptr<GlSprites> sprites_;
+    std::unique_ptr<GlWidgets> widgets_;
+    std::unique_ptr<GlWorldText> worldText_;
+    std::unique_ptr<GlFont> font_;
+    unsigned fontVersion_ = ~0u;
+    bool fontFailed_ = false;
+
+    WidgetLayout layout_;
+    std::vector<WorldLabel> labels_;
+    FrameStats stats_;
     glm::ivec2 viewport_{0};
+    bool ok_ = false;
 };
 
 }  // namespace engine

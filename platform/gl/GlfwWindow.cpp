@@ -56,7 +56,7 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) 
     // The browser build has no alpha in its default framebuffer; match it here.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, attempt.samples);
+    glfwWindowHint(GLFW_SAMPLES, getenv("B_NOMSAA") ? 0 : attempt.samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
 }

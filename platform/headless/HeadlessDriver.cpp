@@ -3,6 +3,13 @@
 
 #include <cmath>
 
+#include "platform/App.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Picking.h"
+#include "platform/WidgetLayout.h"
+
 namespace engine {
 
 void HeadlessDriver::Step(int frames) {
@@ -29,6 +36,46 @@ void HeadlessDriver::TapWidget(Node& node) {
 void HeadlessDriver::PressBack() {
     Input::QueueBack();
     Step();
+}
+
+Node* HeadlessDriver::TapScreen(glm::vec2 px) {
+    Node* target = router_.Target(px);
+    router_.Press(px);
+    router_.Release(px);
+    Step();
+    return target;
+}
+
+Node* HeadlessDriver::PressScreen(glm::vec2 px) {
+    Node* target = router_.Target(px);
+    router_.Press(px);
+    Step();
+    return target;
+}
+
+void HeadlessDriver::DragScreen(glm::vec2 px) {
+    router_.Move(px);
+    Step();
+}
+
+void HeadlessDriver::ReleaseScreen(glm::vec2 px) {
+    router_.Release(px);
+    Step();
+}
+
+std::optional<glm::vec2> HeadlessDriver::ScreenPointOf(Node& node) const {
+    if (const std::optional<WidgetLayout::Widget> w = WidgetLayout::Locate(node)) {
+        return w->ScreenCenter();
+    }
+    const Camera* camera = Picking::FirstCamera(scene_.root());
+    if (!camera) return std::nullopt;
+    if (const BoxCollider* box = node.GetComponent<BoxCollider>()) {
+        if (const std::optional<glm::vec2> p =
+                Picking::TapPoint(scene_.root(), *camera, *box, App::screenSize())) {
+            return p;
+        }
+    }
+    return Picking::WorldToScreen(*camera, node.position(), App::screenSize());
 }
 
 }  // namespace engine

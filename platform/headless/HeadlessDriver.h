@@ -1,7 +1,13 @@
-// Drives a scene without a window: fixed-step frames and taps aimed straight at
-// nodes, the way the tests and the headless runs play the game.
+// Drives a scene without a window: fixed-step frames, taps aimed straight at nodes, and taps
+// at screen points that go through the same widget hit test and collider picking as a
+// finger on the window, the way the tests and the autoplayer play what they see.
 #pragma once
 
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "platform/PointerRouter.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -10,7 +16,8 @@ class HeadlessDriver {
   public:
     static constexpr double kStep = 1.0 / 60.0;  // seconds per frame
 
-    explicit HeadlessDriver(Scene& scene, double step = kStep) : scene_(scene), step_(step) {}
+    explicit HeadlessDriver(Scene& scene, double step = kStep)
+        : scene_(scene), step_(step), router_(scene) {}
 
     void Step(int frames = 1);
     // Runs frames until at least `seconds` of unscaled time have passed.
@@ -20,9 +27,23 @@ class HeadlessDriver {
     void TapWidget(Node& node);    // down, up, click
     void PressBack();
 
+    // Screen points are pixels of App::screenSize, origin top left. A tap is a press and a
+    // release at the point in one frame; it returns what the press reached (null: nothing).
+    Node* TapScreen(glm::vec2 px);
+    // A press, a drag and a release on their own, each followed by one frame.
+    Node* PressScreen(glm::vec2 px);
+    void DragScreen(glm::vec2 px);
+    void ReleaseScreen(glm::vec2 px);
+
+    // Where `node` shows on the screen: a widget's rectangle centre; for a node with a box
+    // collider a point where a tap reaches it (Picking::TapPoint: a tile's top); else its
+    // world position through the first camera. None for a 3D node without a camera.
+    std::optional<glm::vec2> ScreenPointOf(Node& node) const;
+
   private:
     Scene& scene_;
     double step_;
+    PointerRouter router_;
 };
 
 }  // namespace engine

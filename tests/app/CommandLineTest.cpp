@@ -43,6 +43,8 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--seed", "18446744073709551615"}, Options{.seed = UINT64_MAX}},
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
         {{"--screenshot=shot.png"}, Options{.screenshotPath = "shot.png"}},
+        {{"--autoplay", "--start-level", "3", "--levels=14"},
+         Options{.autoplay = true, .levels = 14, .startLevel = 3}},
         {{"--headless", "--frames", "30", "--seed", "7", "--size", "600x1000"},
          Options{.headless = true, .frames = 30, .width = 600, .height = 1000, .seed = 7}},
     };
@@ -77,6 +79,8 @@ struct BadCase {
 TEST(CommandLine, RefusesBadValuesNamingTheOptionAndTheValue) {
     const BadCase cases[] = {
         {{"--frames", "0"}, {"--frames", "'0'"}},
+        {{"--levels", "0"}, {"--levels", "'0'"}},
+        {{"--start-level", "x"}, {"--start-level", "'x'"}},
         {{"--frames", "-3"}, {"--frames", "'-3'"}},
         {{"--frames", "+3"}, {"--frames", "'+3'"}},
         {{"--frames", "12x"}, {"--frames", "'12x'"}},

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -24,15 +25,17 @@ TEST(SceneRoots, RegisterBeforeAnySceneStartStepAndClearWithTheirScene) {
         // Created first so its Start runs first: it must already find both roots.
         auto& watcher = scene.CreateNode("watcher").AddComponent<SeesRootsAtStart>();
         engine::Time::SetTimeScale(0.f);
-        auto& board = scene.CreateNode("board").AddComponent<MainObjControl>();
-        auto& canvas = scene.CreateNode("canvas").AddComponent<MainCanvas>();
+        game::GameScene::Build(scene);
         scene.Awaken();
-        EXPECT_EQ(MainObjControl::Instant(), &board);
-        EXPECT_EQ(MainCanvas::Main(), &canvas);
+        ASSERT_NE(MainObjControl::Instant(), nullptr);
+        ASSERT_NE(MainCanvas::Main(), nullptr);
+        EXPECT_EQ(MainObjControl::Instant()->node()->name(), "Board");
+        EXPECT_EQ(MainCanvas::Main()->node()->name(), "Canvas");
         EXPECT_EQ(engine::Time::timeScale(), 1.f);
         EXPECT_EQ(engine::Time::targetFrameRate(), 60);
         engine::HeadlessDriver(scene).Step();
         EXPECT_TRUE(watcher.sawBoth);
+        EXPECT_EQ(game::MainState::state, game::MainState::State::Home);
     }
     EXPECT_EQ(MainObjControl::Instant(), nullptr);
     EXPECT_EQ(MainCanvas::Main(), nullptr);

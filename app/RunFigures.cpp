@@ -1,0 +1,52 @@
+// Headless run figures and their JSON line.
+#include "app/RunFigures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AllocationCounter.h"
+
+namespace game {
+
+void RunFigures::StartMeasuring() {
+    measuring_ = true;
+    measuredFrames_ = 0;
+    updateSum_ = 0.0;
+    updateMax_ = 0.0;
+    allocationsAtStart_ = AllocationCounter::count();
+}
+
+void RunFigures::AddFrame(double updateMicroseconds) {
+    ++frames_;
+    if (!measuring_) return;
+    ++measuredFrames_;
+    updateSum_ += updateMicroseconds;
+    updateMax_ = std::max(updateMax_, updateMicroseconds);
+}
+
+std::string RunFigures::Json() const {
+    std::string starList;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (i) starList += ',';
+        starList += std::to_string(stars[i]);
+    }
+    const double mean = measuredFrames_ ? updateSum_ / static_cast<double>(measuredFrames_) : 0.0;
+    char allocs[32] = "null";
+    if (AllocationCounter::installed() && measuredFrames_) {
+        std::snprintf(allocs, sizeof allocs, "%.3f",
+                      static_cast<double>(AllocationCounter::count() - allocationsAtStart_) /
+                          static_cast<double>(measuredFrames_));
+    }
+    char head[96];
+    std::snprintf(head, sizeof head, "{\"levels_won\":%d,\"levels_lost\":%d,\"stars\":[", levelsWon,
+                  levelsLost);
+    char tail[256];
+    std::snprintf(tail, sizeof tail,
+                  "],\"removals\":%d,\"reshuffles\":%d,\"frames\":%llu,\"update_us_mean\":%.2f,"
+                  "\"update_us_max\":%.2f,\"allocs_per_frame\":%s}",
+                  removals, reshuffles, static_cast<unsigned long long>(frames_), mean, updateMax_,
+                  allocs);
+    return head + starList + tail;
+}
+
+}  // namespace game

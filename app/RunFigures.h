@@ -1,0 +1,37 @@
+// The figures a headless run reports: what was played and what a frame cost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class RunFigures {
+public:
+    int levelsWon = 0;
+    int levelsLost = 0;
+    std::vector<int> stars;  // one rating per won level, in play order
+    int removals = 0;        // pairs removed
+    int reshuffles = 0;      // every shuffle of the board, automatic or asked for
+
+    // Frame costs are counted from the first call of StartMeasuring on (after the
+    // start-up work), so one-off set-up does not blur the steady figures.
+    void StartMeasuring();
+    bool measuring() const { return measuring_; }
+    void AddFrame(double updateMicroseconds);
+    uint64_t frames() const { return frames_; }
+
+    // One line of JSON; allocations per frame is null when the run cannot count them.
+    std::string Json() const;
+
+private:
+    bool measuring_ = false;
+    uint64_t frames_ = 0;          // all frames of the run
+    uint64_t measuredFrames_ = 0;  // frames since StartMeasuring
+    double updateSum_ = 0.0;       // us
+    double updateMax_ = 0.0;       // us
+    uint64_t allocationsAtStart_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// Font files read into memory, checked for a font's signature before anyone parses them.
+#include "platform/FontFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+           uint32_t{b[at + 3]};
+}
+
+// A font starts with a version tag and a table count whose directory must fit in the file;
+// checking that here keeps a truncated or wrong file from reaching the rasteriser.
+const char* Problem(const std::vector<uint8_t>& b) {
+    constexpr size_t kHeader = 12;
+    constexpr size_t kTableRecord = 16;
+    if (b.size() < kHeader) return "too short to be a font";
+    const uint32_t tag = BigEndian32(b, 0);
+    const bool known =
+        tag == 0x00010000u || tag == 0x74727565u /* true */ || tag == 0x4f54544fu /* OTTO */;
+    if (!known) return "not a TrueType or OpenType font";
+    const size_t tables = (size_t{b[4]} << 8) | b[5];
+    if (tables == 0 || kHeader + tables * kTableRecord > b.size()) return "the font is truncated";
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<FontFile> FontFile::Load(const std::string& path) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read font " + path + ": " +
+                   (errno ? std::strerror(errno) : "cannot open the file"));
+        return std::nullopt;
+    }
+    FontFile font;
+    font.path_ = path;
+    font.bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+        Log::Error("cannot read font " + path + ": read error");
+        return std::nullopt;
+    }
+    if (const char* problem = Problem(font.bytes_)) {
+        Log::Error("cannot use font " + path + ": " + problem);
+        return std::nullopt;
+    }
+    return font;
+}
+
+}  // namespace engine

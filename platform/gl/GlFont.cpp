@@ -1,0 +1,308 @@
+// Signed-distance-field glyph baking with stb_truetype, atlas packing and text layout.
+#include "platform/gl/GlFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/FontFile.h"
+#include "platform/Log.h"
+
+// Private to this file: the functions are static, so no other user of stb_truetype in the
+// program can clash with them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+// Glyphs are baked this many pixels from ascent to descent. The distance field reaches
+// kPadding pixels out from each edge (value 0 there), kDistanceScale value steps per pixel.
+constexpr float kBakePixels = 48.f;
+constexpr int kPadding = 8;
+constexpr float kDistanceScale = 128.f / kPadding;
+// About three hundred glyphs at the bake size: far more than the game's texts use.
+constexpr int kAtlasSize = 1024;
+
+constexpr uint32_t kFirstAscii = 32, kLastAscii = 126;
+constexpr int kAscii = static_cast<int>(kLastAscii - kFirstAscii + 1);
+constexpr uint32_t kFallback = '?';
+
+// One UTF-8 code point from text[i], moving i past it; malformed bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b0 = byte(i++);
+    if (b0 < 0x80) return b0;
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+struct GlFont::Face {
+    FontFile file;  // stb_truetype reads the bytes in place
+    stbtt_fontinfo info{};
+    float scale = 0.f;
+};
+
+GlFont::GlFont() = default;
+
+GlFont::~GlFont() {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+bool GlFont::Load(const std::string& path) {
+    std::optional<FontFile> file = FontFile::Load(path);
+    if (!file) return false;
+    auto face = std::make_unique<Face>(Face{std::move(*file), {}, 0.f});
+    const unsigned char* data = face->file.bytes().data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
+        Log::Error("renderer: cannot use font " + path + ": stb_truetype cannot read it");
+        return false;
+    }
+    face->scale = stbtt_ScaleForPixelHeight(&face->info, kBakePixels);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent) * face->scale;
+    descent_ = static_cast<float>(descent) * face->scale;
+    lineGap_ = static_cast<float>(gap) * face->scale;
+
+    asciiKern_.assign(static_cast<std::size_t>(kAscii * kAscii), 0.f);
+    for (int a = 0; a < kAscii; ++a) {
+        for (int b = 0; b < kAscii; ++b) {
+            const int k = stbtt_GetCodepointKernAdvance(
+                &face->info, a + static_cast<int>(kFirstAscii), b + static_cast<int>(kFirstAscii));
+            asciiKern_[static_cast<std::size_t>(a * kAscii + b)] =
+                static_cast<float>(k) * face->scale;
+        }
+    }
+    face_ = std::move(face);
+
+    glyphs_.clear();
+    others_.clear();
+    latin1_.fill(0);
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    atlasFull_ = false;
+    if (!atlas_) glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    const std::vector<unsigned char> empty(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 empty.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    path_ = path;
+    // Without a fallback glyph there is nothing to show for missing letters, or at all.
+    if (Bake(kFallback) < 0) {
+        Log::Error("renderer: font " + path + " has no '?' glyph; text is not drawn");
+        glDeleteTextures(1, &atlas_);
+        atlas_ = 0;
+        return false;
+    }
+    Log::Info("renderer: font " + path);
+    return true;
+}
+
+int GlFont::Bake(uint32_t codepoint) {
+    const int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != ' ') return -1;
+    Glyph g;
+    g.codepoint = codepoint;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face_->info, index, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * face_->scale;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&face_->info, face_->scale, index, kPadding, 128,
+                                           kDistanceScale, &w, &h, &xoff, &yoff);
+    if (sdf && w > 0 && h > 0) {
+        if (shelfX_ + w > kAtlasSize) {
+            shelfX_ = 0;
+            shelfY_ += shelfHeight_ + 1;
+            shelfHeight_ = 0;
+        }
+        if (shelfY_ + h > kAtlasSize || w > kAtlasSize) {
+            if (!atlasFull_) Log::Error("renderer: the glyph atlas is full; new letters are blank");
+            atlasFull_ = true;
+        } else {
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                            sdf);
+            g.visible = true;
+            g.x0 = static_cast<float>(xoff);
+            g.x1 = static_cast<float>(xoff + w);
+            g.y1 = static_cast<float>(-yoff);
+            g.y0 = static_cast<float>(-yoff - h);
+            const float size = static_cast<float>(kAtlasSize);
+            g.uvTopLeft = glm::vec2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) / size;
+            g.uvBottomRight =
+                glm::vec2(static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)) / size;
+            shelfX_ += w + 1;
+            shelfHeight_ = std::max(shelfHeight_, h);
+        }
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    glyphs_.push_back(g);
+    const int at = static_cast<int>(glyphs_.size()) - 1;
+    if (codepoint < 256) {
+        latin1_[codepoint] = static_cast<int16_t>(at + 1);
+    } else {
+        const auto it = std::lower_bound(others_.begin(), others_.end(),
+                                         std::make_pair(codepoint, 0));
+        others_.insert(it, {codepoint, at});
+    }
+    return at;
+}
+
+const GlFont::Glyph& GlFont::Get(uint32_t codepoint) {
+    int index = -1;
+    if (codepoint < 256) {
+        index = latin1_[codepoint] - 1;
+    } else {
+        const auto it = std::lower_bound(others_.begin(), others_.end(),
+                                         std::make_pair(codepoint, 0));
+        if (it != others_.end() && it->first == codepoint) index = it->second;
+    }
+    if (index < 0) index = Bake(codepoint);
+    if (index < 0) {
+        // Missing from the font: remember it as the fallback so the lookup is not repeated.
+        index = latin1_[kFallback] - 1;
+        if (codepoint < 256) {
+            latin1_[codepoint] = static_cast<int16_t>(index + 1);
+        } else {
+            others_.insert(std::lower_bound(others_.begin(), others_.end(),
+                                            std::make_pair(codepoint, 0)),
+                           {codepoint, index});
+        }
+    }
+    return glyphs_[static_cast<std::size_t>(index)];
+}
+
+float GlFont::Kern(uint32_t a, uint32_t b) const {
+    if (a < kFirstAscii || a > kLastAscii || b < kFirstAscii || b > kLastAscii) return 0.f;
+    return asciiKern_[static_cast<std::size_t>((a - kFirstAscii) * kAscii + (b - kFirstAscii))];
+}
+
+float GlFont::MeasureBake(std::string_view text, std::size_t begin, std::size_t end) {
+    float width = 0.f;
+    uint32_t prev = 0;
+    for (std::size_t i = begin; i < end;) {
+        const uint32_t cp = NextCodepoint(text, i);
+        width += Get(cp).advance + Kern(prev, cp);
+        prev = cp;
+    }
+    return width;
+}
+
+float GlFont::Measure(std::string_view text, float size) {
+    if (!ready()) return 0.f;
+    return MeasureBake(text, 0, text.size()) * size / kBakePixels;
+}
+
+void GlFont::BreakLines(std::string_view text, bool wrap, float maxWidth) {
+    lines_.clear();
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t lineBegin = 0;
+    std::size_t lastSpace = kNone;
+    float width = 0.f;
+    float widthAtSpace = 0.f;
+    uint32_t prev = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            lines_.push_back({lineBegin, at, width});
+            lineBegin = i;
+            lastSpace = kNone;
+            width = 0.f;
+            prev = 0;
+            continue;
+        }
+        const float advance = Get(cp).advance + Kern(prev, cp);
+        if (wrap && cp != ' ' && width + advance > maxWidth && at > lineBegin) {
+            if (lastSpace != kNone) {
+                // Break at the last space: it ends this line and belongs to neither.
+                lines_.push_back({lineBegin, lastSpace, widthAtSpace});
+                lineBegin = lastSpace + 1;
+            } else {
+                // One word wider than the box: cut it where it overflows.
+                lines_.push_back({lineBegin, at, width});
+                lineBegin = at;
+            }
+            lastSpace = kNone;
+            width = MeasureBake(text, lineBegin, at);
+            prev = 0;
+            for (std::size_t k = lineBegin; k < at;) prev = NextCodepoint(text, k);
+        }
+        if (cp == ' ') {
+            lastSpace = at;
+            widthAtSpace = width;
+        }
+        width += Get(cp).advance + Kern(prev, cp);
+        prev = cp;
+    }
+    lines_.push_back({lineBegin, text.size(), width});
+}
+
+void GlFont::Layout(std::string_view text, float size, TextAnchor align, bool wrap,
+                    glm::vec2 boxMin, glm::vec2 boxSize, std::vector<Quad>& out) {
+    if (!ready() || text.empty() || !(size > 0.f)) return;
+    const float k = size / kBakePixels;
+    BreakLines(text, wrap && boxSize.x > 0.f, boxSize.x / k);
+
+    const glm::vec2 f = AnchorFraction(align);
+    const float advance = (ascent_ - descent_ + lineGap_) * k;
+    const float blockHeight = size + static_cast<float>(lines_.size() - 1) * advance;
+    const float blockTop = boxMin.y + f.y * boxSize.y + (1.f - f.y) * blockHeight;
+    float baseline = blockTop - ascent_ * k;
+    for (const Line& line : lines_) {
+        float pen = boxMin.x + f.x * (boxSize.x - line.width * k);
+        uint32_t prev = 0;
+        for (std::size_t i = line.begin; i < line.end;) {
+            const uint32_t cp = NextCodepoint(text, i);
+            const Glyph& g = Get(cp);
+            pen += Kern(prev, cp) * k;
+            if (g.visible) {
+                out.push_back({{pen + g.x0 * k, baseline + g.y0 * k},
+                               {pen + g.x1 * k, baseline + g.y1 * k},
+                               g.uvTopLeft,
+                               g.uvBottomRight});
+            }
+            pen += g.advance * k;
+            prev = cp;
+        }
+        baseline -= advance;
+    }
+}
+
+float GlFont::OutlineEdge(float thickness, float size) const {
+    if (!(size > 0.f)) return kEdge;
+    const float bakePixels = thickness * kBakePixels / size;
+    return std::clamp(kEdge - bakePixels * kDistanceScale / 255.f, 0.04f, kEdge);
+}
+
+}  // namespace engine

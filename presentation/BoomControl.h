@@ -1,0 +1,32 @@
+// The pool of burst objects and the two bursts shown for every removed pair.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+#include "platform/Template.h"
+#include "platform/Texture.h"
+
+namespace game {
+
+class BoomControl : public engine::Component {
+  public:
+    engine::Template boomPrefab;          // one burst, cloned when the pool is empty
+    std::vector<engine::Node*> listBoom;  // inactive bursts, last in first out
+
+    // One burst at each removed tile's world position, both showing `tex`.
+    void ShowBoom(glm::vec3 pos1, glm::vec3 pos2, const engine::Texture* tex);
+    // The most recently returned burst, active; a fresh clone when the pool is empty (the clone
+    // is not added to the pool until it returns). Null only without a template.
+    engine::Node* GetBoom();
+    // Takes a burst back: deactivated and pooled.
+    void SetBoom(engine::Node& boom);
+
+  protected:
+    void Awake() override;
+};
+
+}  // namespace game

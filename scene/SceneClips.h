@@ -1,0 +1,32 @@
+// Owns the audio clips the scene's sources play; lives on the scene root so the clips
+// outlive every source. The sounds come from the generated assets; a sound that cannot
+// be loaded is logged by name and replaced by a synthesised tone, so the scene still runs.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "flow/InputAudio.h"
+#include "flow/ToneClips.h"
+#include "flow/TypeAudio.h"
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+
+namespace game {
+
+class SceneClips : public engine::Component {
+public:
+    SceneClips();
+
+    // The audio player's list: every sound once, the music included.
+    std::vector<InputAudio> List() const;
+
+    // "<resource root>/sounds/<identifier>.ogg"
+    static std::string PathOf(TypeAudio type);
+
+private:
+    ToneClips tones_;
+    std::array<engine::AudioClip, kTypeAudioCount> clips_;
+};
+
+}  // namespace game
