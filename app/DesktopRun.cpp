@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/BuildScene.h"
+#include "app/DirectStart.h"
 #include "platform/App.h"
 #include "platform/AudioDevice.h"
 #include "platform/ImageWrite.h"
@@ -79,6 +80,7 @@ bool DesktopRun::RunOneFrame() {
     // Aimed at what the last frame showed, delivered in this frame's input phase.
     RoutePointer();
     scene_->RunFrame(dt);
+    if (frames_ == 0 && options_.startLevel) DirectStart::Level(options_.startLevel);
     const Clock::time_point renderStart = Clock::now();
     renderer_->Render(*scene_, window_->framebufferSize());
     const double renderTime = Seconds(Clock::now() - renderStart);

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/AllocationCounter.h"
 #include "app/BuildScene.h"
+#include "app/DirectStart.h"
 #include "board/TypeAction.h"
 #include "board/bar.h"
 #include "flow/LostScript.h"
@@ -56,11 +58,7 @@ HeadlessRun::HeadlessRun(const CommandLine::Options& options)
 HeadlessRun::~HeadlessRun() { Finish(); }
 
 void HeadlessRun::StartFirstLevel() {
-    // Without the home and selection screens the stored level is started directly, the
-    // way the home screen's continue does it.
-    if (options_.startLevel) Settings::SetLevel(*options_.startLevel);
-    MainCanvas::Main()->Reset(true);
-    MainState::state = MainState::State::Ingame;
+    DirectStart::Level(options_.startLevel);
     levelStarted_ = true;
     figures_.StartMeasuring();
 }
@@ -113,10 +111,13 @@ bool HeadlessRun::RunOneFrame() {
     }
     if (player_) Play();
     if (player_ && levelsPlayed_ >= options_.levels.value_or(1) && levelOver_) return false;
+    const bool inPlay = MainState::state == MainState::State::Ingame;
+    const uint64_t allocationsBefore = AllocationCounter::count();
     const auto t0 = std::chrono::steady_clock::now();
     scene_->RunFrame(engine::HeadlessDriver::kStep);
     const auto t1 = std::chrono::steady_clock::now();
-    figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count(), inPlay,
+                      AllocationCounter::count() - allocationsBefore);
     return figures_.frames() < frameLimit_ && !engine::App::quitRequested();
 }
 

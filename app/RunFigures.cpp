@@ -16,9 +16,10 @@ void RunFigures::StartMeasuring() {
     allocationsAtStart_ = AllocationCounter::count();
 }
 
-void RunFigures::AddFrame(double updateMicroseconds) {
+void RunFigures::AddFrame(double updateMicroseconds, bool inPlay, uint64_t allocations) {
     ++frames_;
     if (!measuring_) return;
+    if (inPlay) playAllocations_ += allocations;
     ++measuredFrames_;
     updateSum_ += updateMicroseconds;
     updateMax_ = std::max(updateMax_, updateMicroseconds);
@@ -31,11 +32,12 @@ std::string RunFigures::Json() const {
         starList += std::to_string(stars[i]);
     }
     const double mean = measuredFrames_ ? updateSum_ / static_cast<double>(measuredFrames_) : 0.0;
-    char allocs[32] = "null";
+    char allocs[64] = "null,\"allocs_in_play\":null";
     if (AllocationCounter::installed() && measuredFrames_) {
-        std::snprintf(allocs, sizeof allocs, "%.3f",
+        std::snprintf(allocs, sizeof allocs, "%.3f,\"allocs_in_play\":%llu",
                       static_cast<double>(AllocationCounter::count() - allocationsAtStart_) /
-                          static_cast<double>(measuredFrames_));
+                          static_cast<double>(measuredFrames_),
+                      static_cast<unsigned long long>(playAllocations_));
     }
     char head[96];
     std::snprintf(head, sizeof head, "{\"levels_won\":%d,\"levels_lost\":%d,\"stars\":[", levelsWon,

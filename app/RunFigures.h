@@ -19,7 +19,9 @@ public:
     // start-up work), so one-off set-up does not blur the steady figures.
     void StartMeasuring();
     bool measuring() const { return measuring_; }
-    void AddFrame(double updateMicroseconds);
+    // `inPlay`: a level was being played in this frame (not over, not between levels);
+    // `allocations`: heap allocations the frame made.
+    void AddFrame(double updateMicroseconds, bool inPlay, uint64_t allocations);
     uint64_t frames() const { return frames_; }
 
     // One line of JSON; allocations per frame is null when the run cannot count them.
@@ -31,6 +33,7 @@ private:
     uint64_t measuredFrames_ = 0;  // frames since StartMeasuring
     double updateSum_ = 0.0;       // us
     double updateMax_ = 0.0;       // us
+    uint64_t playAllocations_ = 0;  // made in frames of play, level changes excluded
     uint64_t allocationsAtStart_ = 0;
 };
 

@@ -2,15 +2,30 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
 
 namespace game {
 
 class LostScript : public engine::Component {
   public:
-    // The time ran out: the level is over and nothing is stored.
+    static constexpr float kSlideTime = 0.5f;  // s from above the screen into view
+
+    engine::RectTransform* rec = nullptr;  // the panel, moved by its anchored position
+    engine::Text* lvText = nullptr;
+
+    // Parked above the screen and hidden.
+    void Reset();
+    void SetActive(bool isActive);
+    void UpdateLevelText(int lv);
+    // The time ran out: the level is over for good and nothing is stored.
     void GameOver();
+    // Neither button is gated: the screen is usable while it slides in.
+    void TryAgainButton();
+    void HomeButton();
     // Fade middle step of the try-again button: the same level afresh.
     void MidleTryAgain();
+    void MidleHome();
 };
 
 }  // namespace game

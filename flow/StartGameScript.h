@@ -1,4 +1,4 @@
-// The home screen and the level start.
+// The home screen, its buttons and the level start.
 #pragma once
 
 #include "platform/Component.h"
@@ -6,14 +6,27 @@
 namespace game {
 
 class StartGameScript : public engine::Component {
-public:
+  public:
     // Seconds allowed for a level: 330 - 2 x level, never below 100.
     static float GetTime(float currentLevel);
 
-    // Home state; unless the home screen is to show, the stored level starts now.
-    void Reset(bool isActive);
+    // The play button: on to the level selection.
+    void StartPlayGame();
+    void MidleToSelect();
+    // A level cell of the selection screen: stores the level and fades into it.
+    void StartPlayLevel(int level);
     // Fade middle step: starts the stored level.
     void Midle();
+    // The continue button: the highest unlocked level, whatever was played last.
+    void ContinueClick();
+    void MidleTryAgain();
+    // Store pages; they change nothing in the game.
+    void RateClick();
+    void MoreClick();
+    void ExitClick();
+    // Home state; unless the home screen is to show, the stored level starts now.
+    void Reset(bool isActive);
+    void SetActive(bool isActive);
 };
 
 }  // namespace game

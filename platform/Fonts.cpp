@@ -40,7 +40,8 @@ void Fonts::SetDefault(std::string ttfPath) {
 
 std::string Fonts::DefaultPath() {
     if (!Chosen().empty() && IsFile(Chosen())) return Chosen();
-    if (std::string f = FirstFontIn(std::filesystem::path(Resources::root()) / "font"); !f.empty()) {
+    if (std::string f = FirstFontIn(std::filesystem::path(Resources::root()) / "font");
+        !f.empty()) {
         return f;
     }
     static const char* const kSystem[] = {

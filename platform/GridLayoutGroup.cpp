@@ -16,13 +16,15 @@ int Columns(int constraint) {
 }  // namespace
 
 glm::vec2 GridLayoutGroup::PreferredSize(int childCount) const {
-    const int cols = std::min(Columns(constraintCount), std::max(childCount, 1));
-    const int rows = childCount <= 0 ? 1 : (childCount + Columns(constraintCount) - 1) /
-                                               Columns(constraintCount);
-    return {padding.left + padding.right + static_cast<float>(cols) * cellSize.x +
-                static_cast<float>(cols - 1) * spacing.x,
-            padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
-                static_cast<float>(rows - 1) * spacing.y};
+    const glm::vec2 pad(padding.left + padding.right, padding.top + padding.bottom);
+    if (childCount <= 0) return pad;
+    const int columns = Columns(constraintCount);
+    const int cols = std::min(columns, childCount);
+    const int rows = (childCount + columns - 1) / columns;
+    return pad + glm::vec2(static_cast<float>(cols) * cellSize.x +
+                               static_cast<float>(cols - 1) * spacing.x,
+                           static_cast<float>(rows) * cellSize.y +
+                               static_cast<float>(rows - 1) * spacing.y);
 }
 
 void GridLayoutGroup::Arrange(glm::vec2 rectSize) const {

@@ -16,7 +16,11 @@ namespace engine {
 
 class Material {
 public:
-    explicit Material(const Shader* shader) : shader_(shader) {}
+    // Room for the usual properties up front, so setting them later never allocates.
+    explicit Material(const Shader* shader) : shader_(shader) {
+        textures_.reserve(2);
+        floats_.reserve(2);
+    }
 
     const Shader* shader() const { return shader_; }
 

@@ -2,8 +2,8 @@
 #include "platform/Picking.h"
 
 #include <cmath>
-#include <utility>
 #include <limits>
+#include <utility>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -102,8 +102,8 @@ glm::vec2 Picking::WorldToScreen(const Camera& camera, glm::vec3 world, glm::ive
     return {(ndc.x + 1.f) * 0.5f * size.x, (1.f - ndc.y) * 0.5f * size.y};
 }
 
-std::optional<glm::vec2> Picking::TapPoint(Node& root, const Camera& camera,
-                                           const BoxCollider& box, glm::ivec2 screen) {
+std::optional<glm::vec2> Picking::TapPoint(Node& root, const Camera& camera, const BoxCollider& box,
+                                           glm::ivec2 screen) {
     const Node* n = box.node();
     if (!n) return std::nullopt;
     const glm::mat4 world = n->WorldMatrix();

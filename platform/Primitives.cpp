@@ -14,7 +14,8 @@ void AddFace(Mesh& m, glm::vec3 normal, glm::vec3 right, glm::vec3 up) {
         m.vertices.push_back(0.5f * normal + (c.x - 0.5f) * right + (c.y - 0.5f) * up);
         m.uv.push_back(c);
     }
-    for (const uint16_t i : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(static_cast<uint16_t>(base + i));
+    for (const uint16_t i : {0, 1, 2, 0, 2, 3})
+        m.triangles.push_back(static_cast<uint16_t>(base + i));
 }
 
 Mesh MakeCube() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/AdsSdk.h"
 #include "platform/PrefsStore.h"
 #include "platform/Time.h"
 
@@ -117,6 +118,7 @@ void Scene::RunFrame(double unscaledSeconds) {
 
     scheduler_.ResumeDue();
     scheduler_.ResumeEndOfFrame();
+    AdsSdk::Tick(Time::realtimeSinceStartup());
     PrefsStore::Current().Tick(Time::realtimeSinceStartup());
 }
 

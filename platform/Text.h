@@ -15,11 +15,11 @@ class Text : public Component {
   public:
     enum class Effect { None, Shadow, Outline };
 
-    std::string text;            // UTF-8; '\n' starts a new line
-    float fontSize = 40.f;       // line height in canvas units (ascent to descent)
+    std::string text;       // UTF-8; '\n' starts a new line
+    float fontSize = 40.f;  // line height in canvas units (ascent to descent)
     glm::vec4 color{0.f, 0.f, 0.f, 1.f};
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;            // break lines at spaces to fit the rectangle's width
+    bool wrap = true;  // break lines at spaces to fit the rectangle's width
     Effect effect = Effect::None;
     glm::vec4 effectColor{0.f, 0.f, 0.f, 0.5f};
     // Shadow: its offset in canvas units (x right, y up). Outline: x is its thickness.

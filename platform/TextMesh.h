@@ -13,8 +13,8 @@
 namespace engine {
 
 class TextMesh : public Component {
-public:
-    std::string text;  // UTF-8; '\n' starts a new line
+  public:
+    std::string text;            // UTF-8; '\n' starts a new line
     float characterSize = 0.5f;  // world units per line, times the node's scale
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
     TextAnchor anchor = TextAnchor::MiddleCenter;

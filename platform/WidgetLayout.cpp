@@ -74,8 +74,8 @@ WidgetLayout::Widget WidgetLayout::RootOf(Node& canvasNode, const Canvas& canvas
     w.size = screen / s;
     w.min = -0.5f * w.size;
     // Canvas units have y up around the screen's centre; pixels have y down from the top.
-    w.toScreen = glm::mat3(glm::vec3(s, 0.f, 0.f), glm::vec3(0.f, -s, 0.f),
-                           glm::vec3(0.5f * screen, 1.f));
+    w.toScreen =
+        glm::mat3(glm::vec3(s, 0.f, 0.f), glm::vec3(0.f, -s, 0.f), glm::vec3(0.5f * screen, 1.f));
     Fill(w);
     return w;
 }

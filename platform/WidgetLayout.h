@@ -22,9 +22,9 @@ class WidgetLayout {
     struct Widget {
         Node* node = nullptr;
         Node* canvasRoot = nullptr;
-        glm::vec2 min{0.f};   // its own rectangle in canvas units, from its pivot, y up
+        glm::vec2 min{0.f};  // its own rectangle in canvas units, from its pivot, y up
         glm::vec2 size{0.f};
-        glm::mat3 toScreen{1.f};  // its own canvas units to screen pixels
+        glm::mat3 toScreen{1.f};       // its own canvas units to screen pixels
         const Image* image = nullptr;  // enabled images only: what is drawn
         const Text* text = nullptr;    // enabled texts only
         bool catchesTaps = false;      // an enabled image or text that takes taps

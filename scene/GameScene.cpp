@@ -10,14 +10,19 @@
 #include "flow/MainState.h"
 #include "flow/StartGameScript.h"
 #include "flow/WinScript.h"
+#include "level/BgScale.h"
+#include "level/CameraPos.h"
 #include "level/CreaterMesh.h"
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
+#include "level/TimerBarPos.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Primitives.h"
 #include "platform/RectTransform.h"
 #include "platform/TextMesh.h"
 #include "presentation/BoomControl.h"
@@ -26,13 +31,15 @@
 #include "presentation/OrangeMest.h"
 #include "presentation/TypeRivulo.h"
 #include "scene/SceneClips.h"
+#include "scene/SceneMaterials.h"
 #include "scene/Tuning.h"
+#include "scene/WorldBar.h"
 
 namespace game {
 namespace {
 
-engine::Template TileTemplate() {
-    return {[](engine::Node& parent) -> engine::Node& {
+engine::Template TileTemplate(engine::Material* body) {
+    return {[body](engine::Node& parent) -> engine::Node& {
         engine::Node& n = parent.AddChild("Boxlet");
         Boxlet& b = n.AddComponent<Boxlet>();
         b.speedMove = tuning::kTileSpeedMove;
@@ -43,10 +50,22 @@ engine::Template TileTemplate() {
         b.toUpFind = tuning::kTileUpFind;
         b.waiterTimeToMve = tuning::kTileGlideDelay;
         b.targetDownY = tuning::kTileTargetDownY;
-        n.AddComponent<engine::BoxCollider>();
+        // The tile node is scaled to 0.48 x 0.48 x 0.15 when laid on the board, so its
+        // meshes are built a little under two units wide: the pictures then nearly fill
+        // their cells with a thin gap between neighbours.
+        n.AddComponent<engine::BoxCollider>().size = glm::vec3(tuning::kTileMeshSide);
+        // The thickness axis (local z) points up on the board; the face sits just above the
+        // body's top, turned so the picture reads upright to the camera.
         engine::Node& face = n.AddChild("Face");
-        face.SetLocalPosition({0.f, 0.f, 0.5f});
-        face.AddComponent<engine::MeshRenderer>();
+        face.SetLocalPosition({0.f, 0.f, tuning::kTileMeshSide * 0.5f + 0.02f});
+        face.SetLocalEulerAngles({180.f, 0.f, 0.f});
+        face.SetLocalScale(glm::vec3(tuning::kTileMeshSide * tuning::kTileFaceShare));
+        face.AddComponent<engine::MeshRenderer>().mesh = &engine::Primitives::Quad();
+        engine::Node& bodyNode = n.AddChild("Body");
+        bodyNode.SetLocalScale(glm::vec3(tuning::kTileMeshSide));
+        engine::MeshRenderer& cube = bodyNode.AddComponent<engine::MeshRenderer>();
+        cube.mesh = &engine::Primitives::Cube();
+        cube.material = body;
         return n;
     }};
 }
@@ -54,8 +73,10 @@ engine::Template TileTemplate() {
 engine::Template BurstTemplate() {
     return {[](engine::Node& parent) -> engine::Node& {
         engine::Node& n = parent.AddChild("Burst");
-        // Lies in the board plane like a tile's face.
-        n.SetLocalEulerAngles({-90.f, 0.f, 0.f});
+        // Lies in the board plane facing up, its layout rows along the board's columns,
+        // so the nine pieces reassemble the tile's face as the camera sees it.
+        n.SetLocalEulerAngles({90.f, 0.f, 0.f});
+        n.SetLocalScale(glm::vec3(tuning::kBurstScale));
         OrangeMest& burst = n.AddComponent<OrangeMest>();
         burst.unit = tuning::kBurstUnit;
         burst.duration = tuning::kBurstDuration;
@@ -85,14 +106,21 @@ void GameScene::Build(engine::Scene& scene) {
     engine::Node& root = scene.root();
     root.AddComponent<SceneClips>();
 
-    // --- camera
+    SceneMaterials& materials = root.AddComponent<SceneMaterials>();
+
+    // --- camera and background
     engine::Node& cameraNode = scene.CreateNode("Main Camera");
     engine::Camera& camera = cameraNode.AddComponent<engine::Camera>();
     camera.orthographicSize = tuning::kCameraSize;
+    camera.clearColor = tuning::kBackgroundColor;
+    cameraNode.SetPosition({0.f, tuning::kCameraHeight, 0.f});
     cameraNode.SetEulerAngles({tuning::kCameraPitch, 0.f, 0.f});
-    cameraNode.SetPosition({-tuning::kCameraMoveX, tuning::kCameraHeight,
-                            tuning::kCameraMoveZ - tuning::kCameraHeight *
-                                                       std::tan(glm::radians(90.f - tuning::kCameraPitch))});
+    engine::Node& background = cameraNode.AddChild("Background");
+    background.SetLocalPosition({0.f, 0.f, tuning::kBackgroundDistance});
+    engine::MeshRenderer& backgroundQuad = background.AddComponent<engine::MeshRenderer>();
+    backgroundQuad.mesh = &engine::Primitives::Quad();
+    backgroundQuad.material = materials.background.get();
+    background.AddComponent<BgScale>().cam = &camera;
 
     // --- board root and board-side objects
     engine::Node& boardNode = scene.CreateNode("Board");
@@ -100,7 +128,7 @@ void GameScene::Build(engine::Scene& scene) {
 
     engine::Node& tilesNode = boardNode.AddChild("Boxlets");  // at the origin, unrotated, unit scale
     CuberCreater& builder = tilesNode.AddComponent<CuberCreater>();
-    builder.boxletPrefabs = TileTemplate();
+    builder.boxletPrefabs = TileTemplate(materials.tileBody.get());
     board.cubeCreater = &builder;
 
     board.typeAction = &boardNode.AddChild("Rules").AddComponent<TypeAction>();
@@ -120,18 +148,52 @@ void GameScene::Build(engine::Scene& scene) {
     board.boomControl = &bursts;
 
     engine::Node& labelNode = boardNode.AddChild("LevelText");
+    labelNode.SetPosition(tuning::kLevelLabelPosition);
+    labelNode.SetEulerAngles({tuning::kCameraPitch, 0.f, 0.f});
     board.levelText = &labelNode.AddComponent<engine::TextMesh>();
+    board.levelText->characterSize = tuning::kLevelLabelSize;
+    board.levelText->color = tuning::kLevelLabelColor;
 
     // --- screens
     engine::Node& canvasNode = scene.CreateNode("Canvas");
+    engine::Canvas& widgetCanvas = canvasNode.AddComponent<engine::Canvas>();
+    widgetCanvas.referenceResolution = {1080.f, 1920.f};
+    widgetCanvas.matchWidthOrHeight = 0.f;
     MainCanvas& canvas = canvasNode.AddComponent<MainCanvas>();
 
-    engine::Node& barNode = canvasNode.AddChild("TimerBar");
-    barNode.AddComponent<engine::RectTransform>();
+    // Fitted before the timer bar is placed, so the bar follows a widened view.
+    CameraPos& fit = cameraNode.AddComponent<CameraPos>();
+    fit.moveX = tuning::kCameraMoveX;
+    fit.moveZ = tuning::kCameraMoveZ;
+    fit.cam = &camera;
+    fit.cs = &widgetCanvas;
+
+    // The timer bar stands in the scene above the board, facing the camera.
+    engine::Node& barNode = boardNode.AddChild("TimerBar");
+    barNode.SetPosition(tuning::kTimerBarPosition);
+    barNode.SetEulerAngles({tuning::kCameraPitch, 0.f, 0.f});
     bar& timer = barNode.AddComponent<bar>();
     timer.durationIn = tuning::kTimerFill;
     timer.barImage = &barNode.AddComponent<engine::Image>();
     board.barScript = &timer;
+    TimerBarPos& barPlace = barNode.AddComponent<TimerBarPos>();
+    barPlace.moveIn = tuning::kTimerBarMoveIn;
+    barPlace.cam = &camera;
+    engine::Node& track = barNode.AddChild("Track");
+    track.SetLocalPosition({tuning::kTimerBarLength * 0.5f, 0.f, 0.f});
+    track.SetLocalScale({tuning::kTimerBarLength + 0.08f, tuning::kTimerBarThickness + 0.08f, 1.f});
+    engine::MeshRenderer& trackQuad = track.AddComponent<engine::MeshRenderer>();
+    trackQuad.mesh = &engine::Primitives::Quad();
+    trackQuad.material = materials.barTrack.get();
+    engine::Node& fillNode = barNode.AddChild("Fill");
+    engine::MeshRenderer& fillQuad = fillNode.AddComponent<engine::MeshRenderer>();
+    fillQuad.mesh = &engine::Primitives::Quad();
+    fillQuad.material = materials.barFill.get();
+    WorldBar& worldBar = barNode.AddComponent<WorldBar>();
+    worldBar.image = timer.barImage;
+    worldBar.fill = &fillNode;
+    worldBar.length = tuning::kTimerBarLength;
+    worldBar.thickness = tuning::kTimerBarThickness;
 
     canvas.startGameScript = &canvasNode.AddChild("HomePanel").AddComponent<StartGameScript>();
 

@@ -15,8 +15,15 @@ inline constexpr float kTileUpFind = 0.6f;
 inline constexpr float kTileGlideDelay = 0.06f;
 inline constexpr float kTileTargetDownY = -0.08f;
 
-// Removal burst: nine fragments a third of a tile apart (the tile is 0.48 wide).
-inline constexpr float kBurstUnit = 0.16f;
+// Tile meshes: side in the tile's own units (0.48 of it shows on the board), and the
+// share of the top the picture covers.
+inline constexpr float kTileMeshSide = 1.9f;
+inline constexpr float kTileFaceShare = 0.97f;
+
+// Removal burst: nine fragments, each a ninth of the face (0.33 of its side), scaled so
+// they tile the face as it shows on the board.
+inline constexpr float kBurstScale = kTileMeshSide * kTileFaceShare * 0.48f;
+inline constexpr float kBurstUnit = 0.33f;
 inline constexpr float kBurstDuration = 0.55f;
 inline constexpr float kBurstSpeedRange = 1.6f;
 inline constexpr float kBurstJumpHeightMin = 0.25f;
@@ -34,6 +41,27 @@ inline constexpr float kCameraPitch = 60.f;  // degrees below the horizon
 inline constexpr float kCameraSize = 8.9f;   // half the view height at 16:9, world units
 inline constexpr float kCameraMoveX = 0.f;
 inline constexpr float kCameraMoveZ = 0.6f;
+
+// Background: a warm paper colour behind everything.
+inline constexpr glm::vec4 kBackgroundColor{0.96f, 0.91f, 0.80f, 1.f};
+inline constexpr float kBackgroundDistance = 60.f;  // in front of the camera, behind the board
+
+// Tile bodies: a soft wood tone under the picture faces.
+inline constexpr glm::vec4 kTileBodyColor{0.86f, 0.66f, 0.42f, 1.f};
+
+// Timer bar above the board (world units); its left end keeps kTimerBarMoveIn from the
+// view's left edge.
+inline constexpr glm::vec3 kTimerBarPosition{0.f, 0.5f, 8.1f};
+inline constexpr float kTimerBarMoveIn = 1.05f;
+inline constexpr float kTimerBarLength = 7.9f;
+inline constexpr float kTimerBarThickness = 0.22f;
+inline constexpr glm::vec4 kTimerBarTrackColor{0.42f, 0.30f, 0.22f, 1.f};
+inline constexpr glm::vec4 kTimerBarFillColor{0.40f, 0.78f, 0.36f, 1.f};
+
+// The board-side level label, above the timer bar.
+inline constexpr glm::vec3 kLevelLabelPosition{0.f, 0.5f, 8.9f};
+inline constexpr float kLevelLabelSize = 0.55f;
+inline constexpr glm::vec4 kLevelLabelColor{0.36f, 0.25f, 0.18f, 1.f};
 
 // The connecting line.
 inline constexpr float kLineWidth = 0.12f;

@@ -158,7 +158,8 @@ int GlFont::Bake(uint32_t codepoint) {
             g.y1 = static_cast<float>(-yoff);
             g.y0 = static_cast<float>(-yoff - h);
             const float size = static_cast<float>(kAtlasSize);
-            g.uvTopLeft = glm::vec2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) / size;
+            g.uvTopLeft =
+                glm::vec2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) / size;
             g.uvBottomRight =
                 glm::vec2(static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)) / size;
             shelfX_ += w + 1;
@@ -171,8 +172,8 @@ int GlFont::Bake(uint32_t codepoint) {
     if (codepoint < 256) {
         latin1_[codepoint] = static_cast<int16_t>(at + 1);
     } else {
-        const auto it = std::lower_bound(others_.begin(), others_.end(),
-                                         std::make_pair(codepoint, 0));
+        const auto it =
+            std::lower_bound(others_.begin(), others_.end(), std::make_pair(codepoint, 0));
         others_.insert(it, {codepoint, at});
     }
     return at;
@@ -183,8 +184,8 @@ const GlFont::Glyph& GlFont::Get(uint32_t codepoint) {
     if (codepoint < 256) {
         index = latin1_[codepoint] - 1;
     } else {
-        const auto it = std::lower_bound(others_.begin(), others_.end(),
-                                         std::make_pair(codepoint, 0));
+        const auto it =
+            std::lower_bound(others_.begin(), others_.end(), std::make_pair(codepoint, 0));
         if (it != others_.end() && it->first == codepoint) index = it->second;
     }
     if (index < 0) index = Bake(codepoint);
@@ -194,9 +195,9 @@ const GlFont::Glyph& GlFont::Get(uint32_t codepoint) {
         if (codepoint < 256) {
             latin1_[codepoint] = static_cast<int16_t>(index + 1);
         } else {
-            others_.insert(std::lower_bound(others_.begin(), others_.end(),
-                                            std::make_pair(codepoint, 0)),
-                           {codepoint, index});
+            others_.insert(
+                std::lower_bound(others_.begin(), others_.end(), std::make_pair(codepoint, 0)),
+                {codepoint, index});
         }
     }
     return glyphs_[static_cast<std::size_t>(index)];

@@ -1,7 +1,7 @@
 // A TrueType font as a signed-distance-field glyph atlas (stb_truetype), each glyph baked once
 // at one size: the distance field keeps edges crisp at every size the canvas scale or a 3D
-// label asks for, and lets outlines be drawn from the same glyphs. Also lays text out: lines broken at '\n'
-// and, when asked, at spaces to fit a width; each line and the block aligned in a box.
+// label asks for, and lets outlines be drawn from the same glyphs. Also lays text out: lines broken
+// at '\n' and, when asked, at spaces to fit a width; each line and the block aligned in a box.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -9,9 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,12 +81,12 @@ class GlFont {
     std::unique_ptr<Face> face_;
     std::string path_;
     GLuint atlas_ = 0;
-    std::vector<Glyph> glyphs_;                      // in baking order
-    std::array<int16_t, 256> latin1_{};              // glyph index + 1; 0 not baked yet
-    std::vector<std::pair<uint32_t, int>> others_;   // code point to index, sorted
-    std::vector<float> asciiKern_;                   // 95 x 95 printable ASCII pairs
+    std::vector<Glyph> glyphs_;                           // in baking order
+    std::array<int16_t, 256> latin1_{};                   // glyph index + 1; 0 not baked yet
+    std::vector<std::pair<uint32_t, int>> others_;        // code point to index, sorted
+    std::vector<float> asciiKern_;                        // 95 x 95 printable ASCII pairs
     float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;  // bake pixels, descent negative
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;  // where the next glyph goes
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;       // where the next glyph goes
     bool atlasFull_ = false;
     std::vector<Line> lines_;
 };

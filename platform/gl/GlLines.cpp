@@ -45,8 +45,8 @@ void GlLines::Add(const LineRenderer& line) {
     const float r = 0.5f * std::fabs(line.width);
     if (n < 2 || !(r > 0.f) || line.color.w <= 0.f) return;
     for (int i = 0; i + 1 < n; ++i) {
-        segments_.push_back({glm::vec4(line.GetPosition(i), r),
-                             glm::vec4(line.GetPosition(i + 1), r), line.color});
+        segments_.push_back(
+            {glm::vec4(line.GetPosition(i), r), glm::vec4(line.GetPosition(i + 1), r), line.color});
     }
 }
 

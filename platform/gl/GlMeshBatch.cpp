@@ -42,13 +42,14 @@ void GlMeshBatch::Add(const MeshRenderer& renderer, const glm::mat4& world, GlMe
     L look = GlShaders::LookOf(m->shader());
     const Texture* picture = look == L::Color ? nullptr : m->GetTexture("_MainTex");
     const GLuint texture = look == L::Color ? 0 : textures.Get(picture);
-    if (look == L::Texture && m->color.w >= 1.f && textures.Opaque(picture)) {
-        look = L::TextureOpaque;
+    if (look != L::Color && m->color.w >= 1.f && textures.Opaque(picture)) {
+        look = GlShaders::OpaqueOf(look);
     }
-    const float value = look == L::Boxlet ? m->GetFloat("_Value") : 0.f;
+    const bool face = look == L::Boxlet || look == L::BoxletOpaque;
+    const float value = face ? m->GetFloat("_Value") : 0.f;
     const glm::vec3 at(world[3]);
-    items_.push_back({look, texture, mesh, glm::dot(at - eye_, forward_),
-                      static_cast<int>(instances_.size())});
+    items_.push_back(
+        {look, texture, mesh, glm::dot(at - eye_, forward_), static_cast<int>(instances_.size())});
     instances_.push_back({world, m->color, glm::vec4(value, 0.f, 0.f, 0.f)});
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Node.h"
 #include "platform/Picking.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "platform/TextMesh.h"
 #include "platform/gl/GlFont.h"
 #include "platform/gl/GlLines.h"
@@ -80,7 +81,7 @@ void GlRenderer::Collect(Node& node, const glm::mat4& parentWorld) {
             batch_->Add(*r, world, *meshes_, *textures_);
         } else if (const auto* l = dynamic_cast<const LineRenderer*>(&c)) {
             lines_->Add(*l);
-        } else if (const auto* t = dynamic_cast<const TextMesh*>(&c)) {
+        } else if (const auto* t = dynamic_cast<const TextMesh*>(&c); t && !t->text.empty()) {
             const float scale = glm::length(glm::vec3(world[0]));
             labels_.push_back({t, glm::vec3(world[3]), scale});
         }
@@ -142,19 +143,20 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         using L = GlShaders::MeshLook;
-        // Opaque bodies and pictures first (the background last among them, behind the
-        // board); faces may carry alpha over the bodies; blended textures next, far to
-        // near, writing depth where they are not clear; lines and labels on top.
+        // Opaque looks first, in MeshLook order: faces before the bodies under them and the
+        // background last, so depth rejects what is hidden before it is shaded. Then the
+        // blended looks (faces with clear parts over their bodies, textures far to near,
+        // writing depth where they are not clear); lines and labels on top.
         glDisable(GL_BLEND);
-        stats_.meshDrawCalls += batch_->Draw(L::Color, shaders_->mesh(L::Color), viewProjection,
-                                             -forward);
-        stats_.meshDrawCalls += batch_->Draw(L::TextureOpaque, shaders_->mesh(L::TextureOpaque),
-                                             viewProjection, -forward);
+        for (const L look : {L::BoxletOpaque, L::Color, L::TextureOpaque}) {
+            stats_.meshDrawCalls +=
+                batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
+        }
         glEnable(GL_BLEND);
-        stats_.meshDrawCalls += batch_->Draw(L::Boxlet, shaders_->mesh(L::Boxlet),
-                                             viewProjection, -forward);
-        stats_.meshDrawCalls += batch_->Draw(L::Texture, shaders_->mesh(L::Texture),
-                                             viewProjection, -forward);
+        for (const L look : {L::Boxlet, L::Texture}) {
+            stats_.meshDrawCalls +=
+                batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
+        }
         const float pixel = 2.f * camera->orthographicSize / static_cast<float>(framebuffer.y);
         stats_.drawCalls += lines_->Draw(shaders_->line(), view, projection, pixel);
         stats_.meshInstances = batch_->instanceCount();
@@ -183,7 +185,9 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
     stats_.widgets = static_cast<int>(layout_.widgets().size());
     if (!layout_.widgets().empty()) {
         bool anyText = false;
-        for (const WidgetLayout::Widget& w : layout_.widgets()) anyText = anyText || w.text;
+        for (const WidgetLayout::Widget& w : layout_.widgets()) {
+            anyText = anyText || (w.text && !w.text->text.empty());
+        }
         GlFont* font = anyText ? Font() : nullptr;
         sprites_->Begin();
         widgets_->Add(layout_, *textures_, font, *sprites_);
@@ -192,8 +196,8 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
                                             static_cast<float>(framebuffer.y), 0.f, -1.f, 1.f);
         glEnable(GL_BLEND);
         stats_.spriteQuads += sprites_->quadCount();
-        stats_.drawCalls += sprites_->Draw(shaders_->sprite(), pixels,
-                                           font ? font->atlas() : 0, textures_->white());
+        stats_.drawCalls += sprites_->Draw(shaders_->sprite(), pixels, font ? font->atlas() : 0,
+                                           textures_->white());
     }
     glDisable(GL_BLEND);
     glUseProgram(0);

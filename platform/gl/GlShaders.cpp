@@ -235,6 +235,17 @@ GlShaders::MeshLook GlShaders::LookOf(const Shader* shader) {
     return MeshLook::Color;
 }
 
+GlShaders::MeshLook GlShaders::OpaqueOf(MeshLook look) {
+    switch (look) {
+        case MeshLook::Boxlet:
+            return MeshLook::BoxletOpaque;
+        case MeshLook::Texture:
+            return MeshLook::TextureOpaque;
+        default:
+            return look;
+    }
+}
+
 GLuint GlShaders::Link(std::string_view name, const char* vertex, const char* fragment) {
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
     const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
@@ -264,10 +275,12 @@ GLuint GlShaders::Link(std::string_view name, const char* vertex, const char* fr
 }
 
 bool GlShaders::Build() {
-    const char* const fragments[kMeshLooks] = {kColorFragment, kBoxletFragment,
-                                               kTextureOpaqueFragment, kTextureFragment};
-    const char* const names[kMeshLooks] = {"Unlit/Color", "Unlit/BoxletShader",
-                                           "Unlit/Texture (opaque)", "Unlit/Texture"};
+    // In MeshLook order; the opaque face look is the face shader drawn without blending.
+    const char* const fragments[kMeshLooks] = {
+        kBoxletFragment, kColorFragment, kTextureOpaqueFragment, kBoxletFragment, kTextureFragment};
+    const char* const names[kMeshLooks] = {"Unlit/BoxletShader (opaque)", "Unlit/Color",
+                                           "Unlit/Texture (opaque)", "Unlit/BoxletShader",
+                                           "Unlit/Texture"};
     bool ok = true;
     for (int i = 0; i < kMeshLooks; ++i) {
         MeshProgram& m = mesh_[i];

@@ -15,15 +15,18 @@ class GlShaders {
   public:
     // How a mesh is shaded, from its material's shader name; in drawing order.
     enum class MeshLook {
+        BoxletOpaque,   // "Unlit/BoxletShader" with an opaque picture and colour
         Color,          // "Unlit/Color": flat colour, shaded by face direction
-        Boxlet,         // "Unlit/BoxletShader": _MainTex, _Value highlight
-        TextureOpaque,  // "Unlit/Texture" with an opaque picture and colour: no blending
+        TextureOpaque,  // "Unlit/Texture" with an opaque picture and colour
+        Boxlet,         // "Unlit/BoxletShader": _MainTex, _Value highlight, blended
         Texture,        // "Unlit/Texture": _MainTex times colour, blended
     };
-    static constexpr int kMeshLooks = 4;
-    // Unknown or missing shaders draw as flat colour rather than not at all. "Unlit/Texture"
-    // reads as Texture; the batch moves opaque ones to TextureOpaque.
+    static constexpr int kMeshLooks = 5;
+    // Unknown or missing shaders draw as flat colour rather than not at all. The two
+    // textured names read as their blended looks; the batch moves opaque ones on.
     static MeshLook LookOf(const Shader* shader);
+    // The look that draws `look` without blending (itself when there is none).
+    static MeshLook OpaqueOf(MeshLook look);
 
     // Vertex attribute slots the caches and batches bind to.
     struct MeshAttrib {

@@ -43,7 +43,8 @@ GlTextureCache::~GlTextureCache() {
 
 const GlTextureCache::Entry* GlTextureCache::Find(const Texture* texture) {
     const unsigned h = texture->gpuHandle;
-    if (h > 0 && h <= entries_.size() && entries_[h - 1].texture == texture) return &entries_[h - 1];
+    if (h > 0 && h <= entries_.size() && entries_[h - 1].texture == texture)
+        return &entries_[h - 1];
     Entry e;
     e.texture = texture;
     const std::size_t need =

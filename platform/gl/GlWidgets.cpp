@@ -15,8 +15,8 @@ glm::vec3 At(const glm::mat3& toScreen, glm::vec2 local) {
     return glm::vec3(glm::vec2(toScreen * glm::vec3(local, 1.f)), 0.f);
 }
 
-void AddGlyphs(const std::vector<GlFont::Quad>& glyphs, const glm::mat3& toScreen,
-               glm::vec2 offset, glm::vec4 color, float edge, GlSprites& sprites) {
+void AddGlyphs(const std::vector<GlFont::Quad>& glyphs, const glm::mat3& toScreen, glm::vec2 offset,
+               glm::vec4 color, float edge, GlSprites& sprites) {
     const glm::vec2 params(1.f, edge);
     for (const GlFont::Quad& q : glyphs) {
         const glm::vec2 lo = q.min + offset, hi = q.max + offset;
@@ -57,8 +57,7 @@ void GlWidgets::AddText(const WidgetLayout::Widget& w, GlFont& font, GlSprites& 
     font.Layout(t.text, t.fontSize, t.alignment, t.wrap, w.min, w.size, glyphs_);
     switch (t.effect) {
         case Text::Effect::Shadow:
-            AddGlyphs(glyphs_, w.toScreen, t.effectDistance, t.effectColor, GlFont::kEdge,
-                      sprites);
+            AddGlyphs(glyphs_, w.toScreen, t.effectDistance, t.effectColor, GlFont::kEdge, sprites);
             break;
         case Text::Effect::Outline:
             AddGlyphs(glyphs_, w.toScreen, glm::vec2(0.f), t.effectColor,

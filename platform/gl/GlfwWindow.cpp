@@ -2,6 +2,7 @@
 #include "platform/gl/GlfwWindow.h"
 
 #define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
 #include <cassert>
@@ -56,9 +57,22 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) 
     // The browser build has no alpha in its default framebuffer; match it here.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, getenv("B_NOMSAA") ? 0 : attempt.samples);
+    glfwWindowHint(GLFW_SAMPLES,
+                   attempt.samples > 0 && config.samples > 0 ? config.samples : attempt.samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+}
+
+// Mesa's CPU rasterisers (llvmpipe, softpipe) and other software GL name themselves in the
+// renderer string.
+bool IsSoftwareRasteriser(GLFWwindow* w) {
+    glfwMakeContextCurrent(w);
+    const GLubyte* r = glGetString(GL_RENDERER);
+    const std::string name = r ? reinterpret_cast<const char*>(r) : "";
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos ||
+           name.find("Software") != std::string::npos;
 }
 
 GlfwWindow* Owner(GLFWwindow* w) {
@@ -80,12 +94,26 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
 
     GLFWwindow* handle = nullptr;
     const Attempt* used = nullptr;
-    for (const Attempt& attempt : kAttempts) {
-        handle = TryCreate(config, attempt);
-        if (handle) {
-            used = &attempt;
-            break;
+    const auto create = [&](bool multisample) {
+        for (const Attempt& attempt : kAttempts) {
+            if (attempt.samples > 0 && !multisample) continue;
+            handle = TryCreate(config, attempt);
+            if (handle) {
+                used = &attempt;
+                return;
+            }
         }
+    };
+    create(config.samples != 0);
+    if (handle && used->samples > 0 && config.samples == Config::kAutoSamples &&
+        IsSoftwareRasteriser(handle)) {
+        // Multisampling doubles a software rasteriser's frame time; the shaders already
+        // smooth lines and text, so only the cube edges lose it.
+        Log::Info("window: software rasteriser, so no multisampling");
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(handle);
+        handle = nullptr;
+        create(false);
     }
     g_collecting = false;
     if (!handle) {

@@ -26,6 +26,10 @@ class GlfwWindow {
         int height = 960;
         std::string title = "Critter Link";
         bool vsync = true;
+        // Multisampling: 0 none, N asks for N samples, kAutoSamples 4 on a GPU and none on a
+        // software rasteriser.
+        static constexpr int kAutoSamples = -1;
+        int samples = kAutoSamples;
     };
 
     // Null (after an error line saying why) when no window or no ES 3.0 context can be had.

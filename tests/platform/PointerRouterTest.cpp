@@ -103,8 +103,7 @@ TEST_F(PointerRouterTest, DraggingFromTileToTileLeavesOneAndEntersTheOther) {
     driver.DragScreen(At(a) + glm::vec2(3.f, 0.f));  // still on a: nothing new
     driver.DragScreen(At(b));
     driver.ReleaseScreen(At(b));
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"a.Enter", "a.Down", "a.Exit", "b.Enter", "a.Up"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Enter", "a.Down", "a.Exit", "b.Enter", "a.Up"}));
 }
 
 TEST_F(PointerRouterTest, TheLastThingTouchedIsLeftWhenTheNextPressLandsElsewhere) {

@@ -37,9 +37,9 @@ TEST(Primitives, EveryCubeFaceShowsItsPictureUprightFromOutside) {
     // along +z has +x on the right (this engine's cameras), so turning to face each side
     // gives these; the top is seen from above with the board's far side (+z) up.
     const Face want[] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& w : want) {
         bool found = false;
@@ -47,8 +47,8 @@ TEST(Primitives, EveryCubeFaceShowsItsPictureUprightFromOutside) {
             const Face got = FaceAt(cube, f);
             if (got.normal != w.normal) continue;
             found = true;
-            EXPECT_EQ(got.right, w.right) << "face towards " << w.normal.x << w.normal.y
-                                          << w.normal.z;
+            EXPECT_EQ(got.right, w.right)
+                << "face towards " << w.normal.x << w.normal.y << w.normal.z;
             EXPECT_EQ(got.up, w.up) << "face towards " << w.normal.x << w.normal.y << w.normal.z;
         }
         EXPECT_TRUE(found);

@@ -74,9 +74,12 @@ TEST(CanvasScale, FollowsTheWidthTheHeightOrTheirBlendInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{1080.f, 1920.f}, 0.f, 1.f},      {{1080.f, 1920.f}, 1.f, 1.f},
-        {{1080.f, 2160.f}, 0.f, 1.f},      {{1080.f, 2160.f}, 1.f, 1.125f},
-        {{1536.f, 2048.f}, 1.f, 2048.f / 1920.f}, {{1536.f, 2048.f}, 0.f, 1536.f / 1080.f},
+        {{1080.f, 1920.f}, 0.f, 1.f},
+        {{1080.f, 1920.f}, 1.f, 1.f},
+        {{1080.f, 2160.f}, 0.f, 1.f},
+        {{1080.f, 2160.f}, 1.f, 1.125f},
+        {{1536.f, 2048.f}, 1.f, 2048.f / 1920.f},
+        {{1536.f, 2048.f}, 0.f, 1536.f / 1080.f},
         {{540.f, 960.f}, 0.5f, 0.5f},
         // Twice as wide, as tall: halfway in log space is the square root of 2.
         {{2160.f, 1920.f}, 0.5f, 1.41421356f},
@@ -95,18 +98,42 @@ TEST_F(WidgetLayoutTest, RectanglesFollowAnchorsPivotPositionAndSize) {
         Rect screen;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
          {490, 910, 100, 100}},
         {"top left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 50}, {10, 20, 200, 50}},
-        {"bottom right corner", {1, 0}, {1, 0}, {1, 0}, {-30, 40}, {100, 60},
-         {950, 1820, 100, 60}},
-        {"stretched both ways, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100},
+        {"bottom right corner", {1, 0}, {1, 0}, {1, 0}, {-30, 40}, {100, 60}, {950, 1820, 100, 60}},
+        {"stretched both ways, inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -100},
          {20, 50, 1040, 1820}},
-        {"stretched along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-200, 150},
+        {"stretched along the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -100},
+         {-200, 150},
          {100, 100, 880, 150}},
-        {"pivot at its bottom left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100},
+        {"pivot at its bottom left",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {100, 100},
          {540, 860, 100, 100}},
-        {"moved right and up", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 200}, {10, 10},
+        {"moved right and up",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 200},
+         {10, 10},
          {635, 755, 10, 10}},
     };
     for (const Case& c : cases) {
@@ -116,8 +143,8 @@ TEST_F(WidgetLayoutTest, RectanglesFollowAnchorsPivotPositionAndSize) {
 }
 
 TEST_F(WidgetLayoutTest, AChildIsAnchoredInsideItsParentsRectangle) {
-    Node& parent = Widget(canvasNode, "parent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-                          {200, 200});
+    Node& parent =
+        Widget(canvasNode, "parent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 200});
     Node& child = Widget(parent, "child", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 20});
     ExpectRect(Bounds(child), {730, 750, 20, 20}, "at the parent's top right");
     // A plain node between them shares its parent's rectangle.

@@ -1,5 +1,7 @@
-// critter_render_test: the render checks (Google Test), or with --bench WxH [frames] the frame
-// times of a full board (96 tiles, background, line, label, widgets) on this machine's GL.
+// critter_render_test: the render checks (Google Test), or with
+//   --bench WxH [frames] [samples] [screenshot.png]
+// the frame times of a full board (96 tiles, background, line, label, widgets) on this
+// machine's GL; samples -1 (the default) lets the window choose its multisampling.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
@@ -7,14 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/App.h"
-#include "platform/Camera.h"
-#include "platform/Node.h"
-#include <optional>
 #include "platform/ImageWrite.h"
 #include "platform/Scene.h"
 #include "tests/render/RenderTestScene.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-int Bench(glm::ivec2 size, int frames, const char* screenshot) {
-    rendertest::RenderWindow* win = rendertest::RenderWindow::Open(size);
+int Bench(glm::ivec2 size, int frames, int samples, const char* screenshot) {
+    rendertest::RenderWindow* win = rendertest::RenderWindow::Open(size, samples);
     if (!win) return 1;
     const glm::ivec2 fb = win->window->framebufferSize();
     engine::App::SetScreen(fb);
@@ -34,10 +34,7 @@ int Bench(glm::ivec2 size, int frames, const char* screenshot) {
     options.pictures = 6;
     options.background = true;
     options.orthographicSize = 8.9f;
-    if (getenv("B_NOBG")) options.background = false;
-    if (getenv("B_EMPTY")) { options.cols = options.rows = 0; }
-    if (getenv("B_CLEAR")) { engine::Node& c = scene.CreateNode("c"); c.AddComponent<engine::Camera>(); }
-    std::optional<rendertest::RenderTestScene> contentStore; if (!getenv("B_CLEAR")) contentStore.emplace(scene, options);
+    rendertest::RenderTestScene content(scene, options);
     scene.Awaken();
 
     using Clock = std::chrono::steady_clock;
@@ -53,7 +50,8 @@ int Bench(glm::ivec2 size, int frames, const char* screenshot) {
         if (i == frames + 4 && screenshot) {
             std::vector<uint8_t> rgb;
             int w = 0, h = 0;
-            if (win->renderer->ReadPixels(rgb, w, h)) engine::WritePng(screenshot, w, h, 3, rgb.data());
+            if (win->renderer->ReadPixels(rgb, w, h))
+                engine::WritePng(screenshot, w, h, 3, rgb.data());
         }
         win->window->SwapBuffers();
     }
@@ -61,10 +59,13 @@ int Bench(glm::ivec2 size, int frames, const char* screenshot) {
     double sum = 0.0;
     for (double t : ms) sum += t;
     const engine::GlRenderer::FrameStats& s = win->renderer->stats();
+    GLint granted = 0;
+    glGetIntegerv(GL_SAMPLES, &granted);
     std::printf(
-        "%dx%d: %zu frames, render + glFinish mean %.2f ms, median %.2f ms, max %.2f ms; "
+        "%dx%d, %d samples: %zu frames, render + glFinish mean %.2f ms, median %.2f ms, max %.2f "
+        "ms; "
         "%d draw calls (%d mesh), %d mesh instances, %d line segments, %d sprite quads\n",
-        fb.x, fb.y, ms.size(), sum / static_cast<double>(ms.size()), ms[ms.size() / 2],
+        fb.x, fb.y, granted, ms.size(), sum / static_cast<double>(ms.size()), ms[ms.size() / 2],
         ms.back(), s.drawCalls, s.meshDrawCalls, s.meshInstances, s.lineSegments, s.spriteQuads);
     rendertest::RenderWindow::Close();
     return 0;
@@ -76,11 +77,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--bench") == 0) {
         int w = 0, h = 0;
         if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-            std::fprintf(stderr, "usage: %s --bench WxH [frames] [screenshot.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --bench WxH [frames] [samples] [screenshot.png]\n",
+                         argv[0]);
             return 2;
         }
         const int frames = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 120;
-        return Bench({w, h}, frames, argc >= 5 ? argv[4] : nullptr);
+        const int samples = argc >= 5 ? std::atoi(argv[4]) : -1;
+        return Bench({w, h}, frames, samples, argc >= 6 ? argv[5] : nullptr);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

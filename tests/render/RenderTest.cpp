@@ -146,16 +146,16 @@ TEST_F(RenderTest, WidgetsShowTheirColourOrPictureInsideTheirRectangles) {
     // Off the banner's centre, where its label is.
     EXPECT_TRUE(Near(f.At(WidgetOf(*content_->banner).ScreenPoint({0.03f, 0.5f})),
                      glm::vec3(RenderTestScene::kBanner)));
-    EXPECT_TRUE(Near(f.At(WidgetOf(*content_->button).ScreenCenter()),
-                     glm::vec3(0.95f, 0.55f, 0.10f)));
+    EXPECT_TRUE(
+        Near(f.At(WidgetOf(*content_->button).ScreenCenter()), glm::vec3(0.95f, 0.55f, 0.10f)));
 }
 
 TEST_F(RenderTest, TheTimerBarIsCutAtItsFillAmountFromTheLeft) {
     const Frame f = Draw();
     const engine::WidgetLayout::Widget bar = WidgetOf(*content_->timer);
     EXPECT_TRUE(Near(f.At(bar.ScreenPoint({0.25f, 0.5f})), glm::vec3(RenderTestScene::kTimer)));
-    EXPECT_FALSE(Near(f.At(bar.ScreenPoint({0.75f, 0.5f})), glm::vec3(RenderTestScene::kTimer),
-                      0.2f));
+    EXPECT_FALSE(
+        Near(f.At(bar.ScreenPoint({0.75f, 0.5f})), glm::vec3(RenderTestScene::kTimer), 0.2f));
 }
 
 TEST_F(RenderTest, AnImageDisabledOrOnAnInactiveNodeIsNotDrawn) {
@@ -165,8 +165,8 @@ TEST_F(RenderTest, AnImageDisabledOrOnAnInactiveNodeIsNotDrawn) {
     const engine::WidgetLayout::Widget bar = WidgetOf(*content_->timer);
     EXPECT_FALSE(Near(f.At(WidgetOf(*content_->button).ScreenCenter()),
                       glm::vec3(0.95f, 0.55f, 0.10f), 0.2f));
-    EXPECT_FALSE(Near(f.At(bar.ScreenPoint({0.25f, 0.5f})), glm::vec3(RenderTestScene::kTimer),
-                      0.2f));
+    EXPECT_FALSE(
+        Near(f.At(bar.ScreenPoint({0.25f, 0.5f})), glm::vec3(RenderTestScene::kTimer), 0.2f));
 }
 
 TEST_F(RenderTest, TheLineIsDrawnThroughItsPoints) {

@@ -131,7 +131,8 @@ RenderTestScene::RenderTestScene(engine::Scene& scene, const Options& options) {
     auto& lr = line->AddComponent<engine::LineRenderer>();
     const float front = -0.5f * static_cast<float>(options.rows) - 0.5f;
     const float side = 0.5f * static_cast<float>(options.cols) + 0.5f;
-    const glm::vec3 points[3] = {{-side + 1.f, 0.5f, front}, {side, 0.5f, front}, {side, 0.5f, 0.f}};
+    const glm::vec3 points[3] = {
+        {-side + 1.f, 0.5f, front}, {side, 0.5f, front}, {side, 0.5f, 0.f}};
     lr.SetPositions(points, 3);
     lr.width = 0.15f;
     lr.color = kLine;

@@ -30,9 +30,9 @@ struct Options {
 };
 
 struct Tile {
-    engine::Node* node;   // the cube: body renderer and collider
-    engine::Node* face;   // its face quad
-    glm::vec4 picture;    // the face picture's inner colour
+    engine::Node* node;  // the cube: body renderer and collider
+    engine::Node* face;  // its face quad
+    glm::vec4 picture;   // the face picture's inner colour
 };
 
 class RenderTestScene {
@@ -50,11 +50,11 @@ class RenderTestScene {
     std::vector<Tile> tiles;
     engine::Node* highlighted = nullptr;  // a tile whose face has _Value 1
     engine::Node* line = nullptr;
-    engine::Node* banner = nullptr;       // plain-colour image at the top centre
-    engine::Node* label = nullptr;        // text on the banner
-    engine::Node* timer = nullptr;        // half-filled bar
-    engine::Node* button = nullptr;       // picture image at the bottom right
-    glm::vec3 lineMiddle{0.f};            // world point halfway along the line's first segment
+    engine::Node* banner = nullptr;  // plain-colour image at the top centre
+    engine::Node* label = nullptr;   // text on the banner
+    engine::Node* timer = nullptr;   // half-filled bar
+    engine::Node* button = nullptr;  // picture image at the bottom right
+    glm::vec3 lineMiddle{0.f};       // world point halfway along the line's first segment
     int distinctPictures = 0;
 
   private:

@@ -1,4 +1,4 @@
-// One hidden-from-nobody window with its renderer for the render checks and timings: opened
+// One window with its renderer for the render checks and timings: opened
 // once per process, since a GL context is costly and GLFW allows one window at a time here.
 #pragma once
 
@@ -15,8 +15,9 @@ struct RenderWindow {
     std::unique_ptr<engine::GlfwWindow> window;
     std::unique_ptr<engine::GlRenderer> renderer;
 
-    // Null when no window can be opened (no display).
-    static RenderWindow* Open(glm::ivec2 size);
+    // Null when no window can be opened (no display). `samples` as GlfwWindow::Config has it.
+    static RenderWindow* Open(glm::ivec2 size,
+                              int samples = engine::GlfwWindow::Config::kAutoSamples);
     static void Close();
 };
 

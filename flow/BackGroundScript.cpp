@@ -1,0 +1,16 @@
+// Home background visibility.
+#include "flow/BackGroundScript.h"
+
+#include "platform/Node.h"
+
+namespace game {
+
+void BackGroundScript::Reset(bool isActive) {
+    SetActive(isActive);
+}
+
+void BackGroundScript::SetActive(bool isActive) {
+    if (node()) node()->SetActive(isActive);
+}
+
+}  // namespace game

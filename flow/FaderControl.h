@@ -1,0 +1,34 @@
+// The full-screen fade that hides every screen change the player asks for.
+#pragma once
+
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Task.h"
+
+namespace game {
+
+class FaderControl : public engine::Component {
+  public:
+    // A fade's middle step: runs once, while the screen is fully covered; may be empty.
+    using Callback0 = std::function<void()>;
+
+    engine::Image* image = nullptr;  // covers the whole screen while enabled
+    float durationFade = 0.25f;      // s, each half: darkening and clearing alike
+
+    // Starts a fade of its own and returns at once; overlapping fades are not refused,
+    // each runs its own middle step once.
+    void Fade(Callback0 fn);
+    // Fades with the screen root's fader, the way every screen change goes; a scene
+    // without one runs the middle step at once, so the change still happens.
+    static void FadeMain(Callback0 fn);
+    // Darken, call fn under full cover, clear. Unscaled time, so it runs while paused.
+    engine::Task StartFade(Callback0 fn);
+    void SetActive(bool isActive);
+
+  private:
+    void SetAlpha(glm::vec4 c, float alpha);
+};
+
+}  // namespace game

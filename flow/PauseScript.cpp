@@ -1,0 +1,74 @@
+// Pause screen handlers and their fade middle steps.
+#include "flow/PauseScript.h"
+
+#include "board/TypeAction.h"
+#include "flow/FaderControl.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "platform/Node.h"
+#include "platform/Time.h"
+
+namespace game {
+namespace {
+
+TypeAction* Rules() {
+    MainObjControl* board = MainObjControl::Instant();
+    return board ? board->typeAction : nullptr;
+}
+
+}  // namespace
+
+void PauseScript::PauseGame() {
+    if (!MainState::allowButton) return;
+    FaderControl::FadeMain([this] { Midle(); });
+}
+
+void PauseScript::Midle() {
+    SetActive(true);
+    engine::Time::SetTimeScale(0.f);
+    if (TypeAction* rules = Rules()) rules->isPause = true;
+}
+
+void PauseScript::UnPause() {
+    FaderControl::FadeMain([this] { MidleUnPause(); });
+}
+
+void PauseScript::MidleUnPause() {
+    engine::Time::SetTimeScale(1.f);
+    if (TypeAction* rules = Rules()) rules->isPause = false;
+    SetActive(false);
+}
+
+void PauseScript::GoHome() {
+    FaderControl::FadeMain([this] { MidleHome(); });
+}
+
+// Leaving the level: time runs again before the reset, so the next level's tasks start on
+// a running clock.
+void PauseScript::MidleHome() {
+    engine::Time::SetTimeScale(1.f);
+    if (TypeAction* rules = Rules()) rules->SetMat();
+    MainCanvas::Main()->Reset(false);
+    MainState::state = MainState::State::Home;
+}
+
+void PauseScript::Restart() {
+    FaderControl::FadeMain([this] { MidleRestart(); });
+}
+
+void PauseScript::MidleRestart() {
+    engine::Time::SetTimeScale(1.f);
+    if (TypeAction* rules = Rules()) rules->SetMat();
+    MainCanvas::Main()->Reset(true);
+}
+
+void PauseScript::Reset() {
+    SetActive(false);
+}
+
+void PauseScript::SetActive(bool isActive) {
+    if (node()) node()->SetActive(isActive);
+}
+
+}  // namespace game

@@ -1,0 +1,190 @@
+// Screen changes on the real scene: start-up, home, selection, the level start, continue, the
+// back key on every screen, the store links and quitting, and what the store holds afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/StoreLinks.h"
+#include "level/GameDefine.h"
+#include "platform/AdsSdk.h"
+#include "platform/TextMesh.h"
+#include "tests/flow/FlowScene.h"
+
+namespace {
+
+using game::MainState;
+using game::Settings;
+using game::TypeAudio;
+using State = game::MainState::State;
+using Flow = game::test::FlowScene;
+
+struct ScreenFlowTest : ::testing::Test {
+    Flow flow;
+};
+
+TEST_F(ScreenFlowTest, StartsAtHomeWithEveryOtherScreenHiddenAndTheGateClosed) {
+    EXPECT_EQ(MainState::state, State::Home);
+    EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+    EXPECT_FALSE(MainState::allowButton);
+    EXPECT_FALSE(flow.fader().image->enabled());
+    EXPECT_FALSE(flow.timer().running);
+    EXPECT_EQ(flow.win().rec->anchoredPosition, game::GameDefine::posTop);
+    EXPECT_EQ(flow.lost().rec->anchoredPosition, game::GameDefine::posTop);
+}
+
+TEST_F(ScreenFlowTest, PlayButtonClicksAndSwitchesToTheSelectionScreenUnderTheFade) {
+    flow.home().StartPlayGame();
+    EXPECT_EQ(flow.PlayTimes(TypeAudio::SoundClick).size(), 1u);
+    flow.ExpectChangeUnderCover([&] { return MainState::state == State::Select; });
+    EXPECT_EQ(flow.OnScreen(), Flow::kSelect);
+}
+
+TEST_F(ScreenFlowTest, LevelCellStoresItsLevelAtOnceAndStartsItUnderTheFade) {
+    flow.home().StartPlayGame();
+    flow.FinishFade();
+    flow.home().StartPlayLevel(3);
+    EXPECT_EQ(Settings::GetLevel(), 3);
+    EXPECT_EQ(MainState::state, State::Select);
+    flow.ExpectChangeUnderCover([&] { return MainState::state == State::Ingame; });
+
+    EXPECT_EQ(flow.OnScreen(), Flow::kPlaying);
+    EXPECT_EQ(flow.win().lvText->text, "L E V E L  3");
+    EXPECT_EQ(flow.lost().lvText->text, "L E V E L  3");
+    EXPECT_EQ(flow.board->levelText->text, "level 3");
+    EXPECT_EQ(flow.rules().checkType, 3);
+    // The time runs from the level start, while the tiles are still coming in.
+    EXPECT_TRUE(flow.timer().running);
+    EXPECT_EQ(flow.timer().duration, game::StartGameScript::GetTime(3.f));
+    EXPECT_FALSE(MainState::allowButton);
+    flow.WaitForGate();
+}
+
+TEST_F(ScreenFlowTest, ContinueOnTheHomeScreenPlaysTheHighestUnlockedLevel) {
+    Settings::SetMaxLevel(7);
+    Settings::SetLevel(3);  // played last
+    flow.home().ContinueClick();
+    EXPECT_EQ(Settings::GetLevel(), 7);
+    flow.ExpectChangeUnderCover([&] { return MainState::state == State::Ingame; });
+    EXPECT_EQ(flow.OnScreen(), Flow::kPlaying);
+    EXPECT_EQ(flow.win().lvText->text, "L E V E L  7");
+    EXPECT_EQ(flow.rules().checkType, 7);
+    EXPECT_TRUE(flow.timer().running);
+    EXPECT_EQ(flow.inGame().findInt, 3);
+    EXPECT_EQ(flow.inGame().renewInt, 3);
+}
+
+TEST_F(ScreenFlowTest, BackKeyOnTheHomeScreenDoesNothing) {
+    flow.driver.PressBack();
+    flow.driver.Step(60);
+    EXPECT_EQ(MainState::state, State::Home);
+    EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+    EXPECT_FALSE(flow.fader().image->enabled());
+    EXPECT_FALSE(engine::App::quitRequested());
+}
+
+TEST_F(ScreenFlowTest, BackKeyOnTheSelectionScreenReturnsHomeUnderTheFade) {
+    flow.home().StartPlayGame();
+    flow.FinishFade();
+    ASSERT_EQ(MainState::state, State::Select);
+    flow.driver.PressBack();
+    flow.ExpectChangeUnderCover([&] { return MainState::state == State::Home; });
+    EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+}
+
+TEST_F(ScreenFlowTest, BackKeyDuringPlayPausesButOnlyOnceTheTilesHaveComeIn) {
+    flow.StartLevelFromHome(1);
+    ASSERT_FALSE(MainState::allowButton);
+    flow.driver.PressBack();
+    EXPECT_FALSE(flow.fader().image->enabled());
+    flow.driver.Step(30);
+    EXPECT_EQ(flow.OnScreen(), Flow::kPlaying);
+
+    flow.WaitForGate();
+    flow.driver.PressBack();
+    flow.ExpectChangeUnderCover([&] { return Flow::Shown(flow.pause()); });
+    EXPECT_EQ(flow.OnScreen(), Flow::kPaused);
+    EXPECT_EQ(MainState::state, State::Ingame);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+}
+
+TEST_F(ScreenFlowTest, BackKeyOnEitherResultScreenReturnsHomeUnderTheFade) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win screen" : "lose screen");
+        flow.StartLevelFromHome(1);
+        flow.WaitForGate();
+        if (won) {
+            flow.win().GameWin(2);
+        } else {
+            flow.lost().GameOver();
+        }
+        ASSERT_EQ(MainState::state, State::GameOver);
+        flow.driver.PressBack();
+        flow.ExpectChangeUnderCover([&] { return MainState::state == State::Home; });
+        EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+        EXPECT_FALSE(MainState::allowButton);
+        EXPECT_FALSE(flow.rules().isGameOver);
+    }
+}
+
+TEST_F(ScreenFlowTest, FreshInstallAfterOneLevelWonWithTwoStarsHoldsExactlyItsProgress) {
+    flow.StartLevelFromHome(1);
+    EXPECT_EQ(flow.Stored(), (std::map<std::string, int>{{"level", 1},
+                                                         {"maxlevel", 1},
+                                                         {"music", 1},
+                                                         {"sound", 1},
+                                                         {"type", 0},
+                                                         {"typemove", 1}}));
+    ASSERT_TRUE(flow.WinWithStars(2));
+    EXPECT_EQ(flow.win().numberStar, 2);
+    EXPECT_EQ(flow.Stored(), (std::map<std::string, int>{{"level", 1},
+                                                         {"maxlevel", 2},
+                                                         {"music", 1},
+                                                         {"sound", 1},
+                                                         {"star1", 2},
+                                                         {"type", 0},
+                                                         {"typemove", 1}}));
+    // Home again: the store is unchanged by the way back.
+    flow.WaitForWinButtons();
+    flow.win().HomeButton();
+    flow.FinishFade();
+    EXPECT_EQ(MainState::state, State::Home);
+    EXPECT_EQ(flow.Stored().at("maxlevel"), 2);
+    EXPECT_EQ(flow.Stored().at("level"), 1);
+}
+
+TEST_F(ScreenFlowTest, RateAndMoreOpenTheStorePagesWithoutChangingTheScreen) {
+    std::vector<std::string> opened;
+    engine::App::SetUrlHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    flow.home().RateClick();
+    flow.home().MoreClick();
+    engine::App::SetUrlHandler(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{game::StoreLinks::DetailsUrl(),
+                                                game::StoreLinks::DeveloperUrl()}));
+    EXPECT_FALSE(flow.fader().image->enabled());
+    EXPECT_EQ(MainState::state, State::Home);
+    EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+}
+
+TEST_F(ScreenFlowTest, EveryScreenResetAsksForANewBannerShownAndANewInterstitial) {
+    game::AdsController& ads = *game::AdsController::Instance();
+    ASSERT_TRUE(ads.bannerView && ads.interstitial);
+    const uint64_t banner = ads.bannerView->id();
+    const uint64_t interstitial = ads.interstitial->id();
+    flow.canvas->Reset(false);
+    EXPECT_GT(ads.bannerView->id(), banner);
+    EXPECT_GT(ads.interstitial->id(), interstitial);
+    flow.driver.StepSeconds(engine::AdsSdk::loadDelay() + 0.1);
+    EXPECT_TRUE(engine::AdsSdk::BannerPlaceholder().visible);
+}
+
+TEST_F(ScreenFlowTest, ExitAsksTheApplicationToQuit) {
+    ASSERT_FALSE(engine::App::quitRequested());
+    flow.home().ExitClick();
+    EXPECT_TRUE(engine::App::quitRequested());
+}
+
+}  // namespace

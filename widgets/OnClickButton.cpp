@@ -1,0 +1,105 @@
+// 3D button zooms: grow on the finger, shrink off it, act and pulse on release.
+#include "widgets/OnClickButton.h"
+
+#include "platform/Node.h"
+#include "platform/Time.h"
+
+namespace game {
+namespace {
+
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return glm::mix(a, b, glm::clamp(t, 0.f, 1.f));
+}
+
+}  // namespace
+
+void OnClickButton::Start() {
+    fromScale = node()->localScale();
+    toScale = fromScale * scaleZoom;
+    distanceScale = toScale.x - fromScale.x;
+    started_ = true;
+}
+
+void OnClickButton::OnDisable() {
+    // Deactivation kills the zoom tasks, and with them the only step that would clear
+    // `running`: without this a button hidden mid-release would stay locked and enlarged.
+    if (!started_) return;
+    running = false;
+    onPos = false;
+    node()->SetLocalScale(fromScale);
+}
+
+float OnClickButton::GrownFor(float duration) const {
+    // A button without zoom has no size to continue from.
+    if (distanceScale == 0.f) return 0.f;
+    return duration * (node()->localScale().x - fromScale.x) / distanceScale;
+}
+
+void OnClickButton::OnPointerEnter() {
+    onPos = true;
+    if (running) return;
+    StopAllTasks();
+    StartTask(ButtonClickZoomOut());
+}
+
+void OnClickButton::OnPointerDown() {
+    onPos = true;
+}
+
+void OnClickButton::OnPointerExit() {
+    onPos = false;
+    if (running) return;
+    StopAllTasks();
+    StartTask(ButtonClickZoomIn());
+}
+
+void OnClickButton::OnPointerUp() {
+    releasedFrame_ = engine::Time::frameCount();
+}
+
+void OnClickButton::Update() {
+    if (releasedFrame_ != engine::Time::frameCount() || !onPos || running) return;
+    onPos = false;
+    ClickedButton();
+    StopAllTasks();
+    StartTask(ButtonClickEnd());
+}
+
+engine::Task OnClickButton::ButtonClickZoomOut() {
+    // Continues from the current size, so a half-grown button does not jump back.
+    float e = GrownFor(timeZoomOut);
+    while (e < timeZoomOut) {
+        node()->SetLocalScale(Lerp(fromScale, toScale, e / timeZoomOut));
+        e += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task OnClickButton::ButtonClickZoomIn() {
+    float e = timeZoomIn - GrownFor(timeZoomIn);
+    while (e < timeZoomIn) {
+        node()->SetLocalScale(Lerp(toScale, fromScale, e / timeZoomIn));
+        e += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task OnClickButton::ButtonClickEnd() {
+    running = true;
+    float e = GrownFor(timeZoomOut);
+    while (e < timeZoomOut) {
+        node()->SetLocalScale(Lerp(fromScale, toScale, e / timeZoomOut));
+        e += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    // The shrink always plays whole, from the top of the zoom.
+    e = 0.f;
+    while (e < timeZoomIn) {
+        node()->SetLocalScale(Lerp(toScale, fromScale, e / timeZoomIn));
+        e += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    running = false;
+}
+
+}  // namespace game
