@@ -44,7 +44,7 @@ engine::Task SelectLevelClickButton::ButtonClick() {
         t += engine::Time::unscaledDeltaTime();
         co_await engine::NextFrame();
     }
-    co_await engine::RealSeconds(kLockAfterZoom);
+    co_await engine::Seconds(kLockAfterZoom);
     running = false;
 }
 

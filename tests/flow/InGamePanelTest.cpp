@@ -37,6 +37,11 @@ using game::TypeAudio;
 constexpr glm::vec4 kRed{1.f, 0.f, 0.f, 1.f};
 constexpr glm::vec4 kNumberColor{0.2f, 0.9f, 0.4f, 1.f};
 
+// A test-name-safe number: "minus1" for -1.
+std::string Number(int n) {
+    return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n);
+}
+
 engine::Texture Picture(const std::string& name) {
     engine::Texture t;
     t.name = name;
@@ -151,7 +156,7 @@ class InGamePanelTest : public ::testing::Test {
 // One of the two counted buttons: its handler, its state on the panel and its sound.
 struct CountedButton {
     const char* name;
-    void (InGameScript::*tap)();
+    void (*tap)(InGameScript&);
     int InGameScript::*counter;
     engine::Text* InGameScript::*text;
     engine::Image* InGameScript::*image;
@@ -161,7 +166,7 @@ struct CountedButton {
 };
 
 const CountedButton kHint{"hint",
-                          &InGameScript::Find,
+                          [](InGameScript& p) { p.Find(); },
                           &InGameScript::findInt,
                           &InGameScript::findText,
                           &InGameScript::findImage,
@@ -169,7 +174,7 @@ const CountedButton kHint{"hint",
                           &InGamePanelTest::findOff,
                           TypeAudio::SoundFind};
 const CountedButton kReshuffle{"reshuffle",
-                               &InGameScript::ReNew,
+                               [](InGameScript& p) { p.ReNew(); },
                                &InGameScript::renewInt,
                                &InGameScript::renewText,
                                &InGameScript::renewImage,
@@ -189,7 +194,7 @@ TEST_P(CountedButtonTest, GivesThreeUsesPerLevelThenShowsARedZeroWithTheUsedUpPi
     engine::Image& image = *(panel->*b.image);
     for (int use = 1; use <= 3; ++use) {
         SCOPED_TRACE(use);
-        (panel->*b.tap)();
+        b.tap(*panel);
         EXPECT_EQ(panel->*b.counter, 3 - use);
         EXPECT_EQ(text.text, std::to_string(3 - use));
         EXPECT_EQ(Played(b.sound), use) << "the board rules carry every use out";
@@ -203,7 +208,7 @@ TEST_P(CountedButtonTest, GivesThreeUsesPerLevelThenShowsARedZeroWithTheUsedUpPi
     EXPECT_EQ(image.texture, &(this->*b.usedUp));
 
     // The button stays pressable and does nothing.
-    (panel->*b.tap)();
+    b.tap(*panel);
     EXPECT_EQ(panel->*b.counter, 0);
     EXPECT_EQ(text.text, "0");
     EXPECT_EQ(text.color, kRed);
@@ -217,7 +222,7 @@ TEST_P(CountedButtonTest, SpendsAUseEvenWhenTheEndedLevelIgnoresTheRequest) {
     StartLevel(1);
     OpenGate();
     game::MainObjControl::Instant()->typeAction->isGameOver = true;
-    (panel->*b.tap)();
+    b.tap(*panel);
     EXPECT_EQ(panel->*b.counter, 2);
     EXPECT_EQ((panel->*b.text)->text, "2");
     EXPECT_EQ(Played(b.sound), 0);
@@ -326,11 +331,13 @@ TEST_P(StoredSwitchTest, ResetShowsAnyValueButOneAsOffAndStoresItAsZero) {
     EXPECT_EQ(MusicVolume(), c.musicShowsOn ? game::MainAudio::kMusicVolume : 0.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(InGamePanel, StoredSwitchTest,
-                         ::testing::Values(StoredSwitches{5, 1, false, true},
-                                           StoredSwitches{1, 5, true, false},
-                                           StoredSwitches{0, -1, false, false},
-                                           StoredSwitches{1, 1, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    InGamePanel, StoredSwitchTest,
+    ::testing::Values(StoredSwitches{5, 1, false, true}, StoredSwitches{1, 5, true, false},
+                      StoredSwitches{0, -1, false, false}, StoredSwitches{1, 1, true, true}),
+    [](const auto& info) {
+        return "sound" + Number(info.param.sound) + "music" + Number(info.param.music);
+    });
 
 TEST_F(InGamePanelTest, FreshInstallResetShowsBothSwitchesOn) {
     Build();
@@ -367,7 +374,11 @@ TEST_P(MainButtonCreationTest, ShowsTheStoredStateWhenCreatedAndWritesItBack) {
 
 INSTANTIATE_TEST_SUITE_P(MainButton, MainButtonCreationTest,
                          ::testing::Values(CreatedSwitch{-1, true}, CreatedSwitch{1, true},
-                                           CreatedSwitch{0, false}, CreatedSwitch{5, false}));
+                                           CreatedSwitch{0, false}, CreatedSwitch{5, false}),
+                         [](const auto& info) {
+                             return info.param.stored < 0 ? std::string("absent")
+                                                          : "stored" + Number(info.param.stored);
+                         });
 
 TEST_F(InGamePanelTest, MainButtonTogglesOnlyWhileTheGateIsOpen) {
     Build(/*withMainButton=*/true);

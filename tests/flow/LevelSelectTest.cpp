@@ -390,7 +390,11 @@ TEST_P(ScalerMatchTest, ResetMatchesTheWidthOnlyOnScreensTallerThanSixteenToNine
 INSTANTIATE_TEST_SUITE_P(LevelSelect, ScalerMatchTest,
                          ::testing::Values(ScreenShape{1080, 2160, 0.f}, ScreenShape{540, 961, 0.f},
                                            ScreenShape{1080, 1920, 1.f}, ScreenShape{540, 960, 1.f},
-                                           ScreenShape{1920, 1080, 1.f}));
+                                           ScreenShape{1920, 1080, 1.f}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(LevelSelectTest, ScreenButtonZoomsClicksAndStaysLockedUntilScaledTimeHasRun) {
     Build();
