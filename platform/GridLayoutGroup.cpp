@@ -21,10 +21,10 @@ glm::vec2 GridLayoutGroup::PreferredSize(int childCount) const {
     const int columns = Columns(constraintCount);
     const int cols = std::min(columns, childCount);
     const int rows = (childCount + columns - 1) / columns;
-    return pad + glm::vec2(static_cast<float>(cols) * cellSize.x +
-                               static_cast<float>(cols - 1) * spacing.x,
-                           static_cast<float>(rows) * cellSize.y +
-                               static_cast<float>(rows - 1) * spacing.y);
+    return pad +
+           glm::vec2(
+               static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x,
+               static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
 }
 
 void GridLayoutGroup::Arrange(glm::vec2 rectSize) const {

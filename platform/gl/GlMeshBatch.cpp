@@ -54,17 +54,16 @@ void GlMeshBatch::Add(const MeshRenderer& renderer, const glm::mat4& world, GlMe
 }
 
 void GlMeshBatch::Prepare() {
-    // Opaque looks group by picture and mesh; the blended one must go far to near first.
+    using L = GlShaders::MeshLook;
+    const auto blended = [](L look) { return look == L::Boxlet || look == L::Texture; };
+    // Looks in drawing order; within one, opaque items group by picture and mesh and run
+    // near to far, blended textures run far to near first of all.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.look != b.look) return a.look < b.look;
-        if (a.look == GlShaders::MeshLook::Texture && a.depth != b.depth) return a.depth > b.depth;
-        // Opaque pictures near to far, so the background behind the board is mostly rejected
-        // by depth before it is shaded.
-        if (a.look == GlShaders::MeshLook::TextureOpaque && a.depth != b.depth) {
-            return a.depth < b.depth;
-        }
+        if (a.look == L::Texture && a.depth != b.depth) return a.depth > b.depth;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.depth != b.depth) return a.depth < b.depth;
         return a.instance < b.instance;
     });
     sorted_.clear();
@@ -73,11 +72,18 @@ void GlMeshBatch::Prepare() {
         Group* g = groups_.empty() ? nullptr : &groups_.back();
         if (g && g->look == it.look && g->texture == it.texture && g->mesh == it.mesh) {
             ++g->count;
+            g->farthest = std::max(g->farthest, it.depth);
         } else {
-            groups_.push_back({it.look, it.texture, it.mesh, static_cast<int>(sorted_.size()), 1});
+            groups_.push_back(
+                {it.look, it.texture, it.mesh, static_cast<int>(sorted_.size()), 1, it.depth});
         }
         sorted_.push_back(instances_[static_cast<std::size_t>(it.instance)]);
     }
+    // Groups whose farthest instance is nearer go first: the tiles before a background.
+    std::stable_sort(groups_.begin(), groups_.end(), [&](const Group& a, const Group& b) {
+        if (a.look != b.look) return a.look < b.look;
+        return !blended(a.look) && a.farthest < b.farthest;
+    });
     if (sorted_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t bytes = sorted_.size() * sizeof(Instance);

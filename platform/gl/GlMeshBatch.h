@@ -1,8 +1,9 @@
 // The mesh renderers of one frame, grouped for instanced drawing: one draw call per (look,
 // picture, mesh), the model matrix, colour and highlight of each renderer travelling as
 // instance data. The tile bodies, sharing one material and the cube, are a single call; the
-// faces are one call per picture whatever their own materials. Blended textured meshes are
-// drawn far to near, and grouped only where that order allows.
+// faces are one call per picture whatever their own materials. Opaque groups go nearest
+// first, so a background behind the board is drawn last and mostly rejected by depth;
+// blended textured meshes are drawn far to near, and grouped only where that order allows.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -56,6 +57,7 @@ class GlMeshBatch {
         const GlMeshCache::Entry* mesh;
         int first;
         int count;
+        float farthest;  // the largest depth among its instances
     };
 
     glm::vec3 eye_{0.f};

@@ -158,7 +158,11 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
                 batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
         }
         const float pixel = 2.f * camera->orthographicSize / static_cast<float>(framebuffer.y);
+        // The connecting line runs through the ring and past raised tiles: it must never
+        // hide behind a tile, so it is drawn over the scene.
+        glDisable(GL_DEPTH_TEST);
         stats_.drawCalls += lines_->Draw(shaders_->line(), view, projection, pixel);
+        glEnable(GL_DEPTH_TEST);
         stats_.meshInstances = batch_->instanceCount();
         stats_.lineSegments = lines_->segmentCount();
 

@@ -90,7 +90,7 @@ struct AdsSdkTest : ::testing::Test {
     using Lines = std::vector<std::string>;
 };
 
-TEST(AdSizeTest, AnAnchoredAdaptiveBannerIsFifteenPercentOfItsWidthHeldBetween50And90Dp) {
+TEST(AdsSizeTest, AnAnchoredAdaptiveBannerIsFifteenPercentOfItsWidthHeldBetween50And90Dp) {
     struct Case {
         int width, height;
     };

@@ -37,8 +37,10 @@ struct CountingButton : game::OnClickButton {
     int clicks = 0;
     uint64_t clickFrame = 0;
     glm::vec3 scaleAtClick{0.f};
+    bool runningAtClick = true;
     void ClickedButton() override {
         ++clicks;
+        runningAtClick = running;
         clickFrame = Time::frameCount();
         scaleAtClick = node()->localScale();
     }
@@ -78,7 +80,7 @@ struct ButtonFeedbackTest : ::testing::Test {
 
 // --- widget buttons (1/60 s frames)
 
-struct CanvasButtonTest : ButtonFeedbackTest {
+struct ButtonFeedbackCanvasTest : ButtonFeedbackTest {
     engine::Node* node = nullptr;
     OnClickCanvasButton* button = nullptr;
     std::vector<std::string> calls;
@@ -102,7 +104,8 @@ struct CanvasButtonTest : ButtonFeedbackTest {
     void Tap() { driver->TapWidget(*node); }
 };
 
-TEST_F(CanvasButtonTest, ATapGrowsThenRunsTheBoundOperationsInOrderThenClicksEvenWhilePaused) {
+TEST_F(ButtonFeedbackCanvasTest,
+       ATapGrowsThenRunsTheBoundOperationsInOrderThenClicksEvenWhilePaused) {
     for (const float timeScale : {1.f, 0.f}) {
         SCOPED_TRACE(timeScale);
         Time::SetTimeScale(timeScale);
@@ -133,7 +136,7 @@ TEST_F(CanvasButtonTest, ATapGrowsThenRunsTheBoundOperationsInOrderThenClicksEve
     }
 }
 
-TEST_F(CanvasButtonTest, TapsDuringTheGrowTheShrinkOrTheLockAreIgnored) {
+TEST_F(ButtonFeedbackCanvasTest, TapsDuringTheGrowTheShrinkOrTheLockAreIgnored) {
     Tap();
     struct Moment {
         const char* what;
@@ -155,7 +158,7 @@ TEST_F(CanvasButtonTest, TapsDuringTheGrowTheShrinkOrTheLockAreIgnored) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
-TEST_F(CanvasButtonTest, ATapWhilePausedLocksTheButtonUntilTimeRunsAgain) {
+TEST_F(ButtonFeedbackCanvasTest, ATapWhilePausedLocksTheButtonUntilTimeRunsAgain) {
     Time::SetTimeScale(0.f);
     Tap();
     Step(12);
@@ -177,7 +180,7 @@ TEST_F(CanvasButtonTest, ATapWhilePausedLocksTheButtonUntilTimeRunsAgain) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
-TEST_F(CanvasButtonTest, EnablingResetsTheScaleAndUnlocksEvenIfAClickWasCutShort) {
+TEST_F(ButtonFeedbackCanvasTest, EnablingResetsTheScaleAndUnlocksEvenIfAClickWasCutShort) {
     Tap();
     Step(2);
     node->SetActive(false);
@@ -193,7 +196,7 @@ TEST_F(CanvasButtonTest, EnablingResetsTheScaleAndUnlocksEvenIfAClickWasCutShort
 
 // --- 3D buttons (0.03 s frames: a grow is 4 steps, a shrink 7)
 
-struct ColliderButtonTest : ButtonFeedbackTest {
+struct ButtonFeedbackColliderTest : ButtonFeedbackTest {
     static constexpr float kRest = 2.f;  // the button's own scale, not 1
     static constexpr float kTop = kRest * 1.2f;
     engine::Node* node = nullptr;
@@ -218,7 +221,7 @@ struct ColliderButtonTest : ButtonFeedbackTest {
     }
 };
 
-TEST_F(ColliderButtonTest, ReleasingActsInThatFrameBeforeAnyZoomThenGrowsAndShrinksBack) {
+TEST_F(ButtonFeedbackColliderTest, ReleasingActsInThatFrameBeforeAnyZoomThenGrowsAndShrinksBack) {
     EXPECT_EQ(button->fromScale, glm::vec3(kRest));
     EXPECT_FLOAT_EQ(button->toScale.x, kTop);
     EXPECT_FLOAT_EQ(button->distanceScale, kTop - kRest);
@@ -228,6 +231,7 @@ TEST_F(ColliderButtonTest, ReleasingActsInThatFrameBeforeAnyZoomThenGrowsAndShri
     EXPECT_EQ(button->clicks, 1);
     EXPECT_EQ(button->clickFrame, Time::frameCount());
     EXPECT_FLOAT_EQ(button->scaleAtClick.x, kRest);
+    EXPECT_FALSE(button->runningAtClick);  // no release animation had started
     EXPECT_TRUE(button->running);
     EXPECT_FALSE(button->onPos);
 
@@ -238,13 +242,15 @@ TEST_F(ColliderButtonTest, ReleasingActsInThatFrameBeforeAnyZoomThenGrowsAndShri
     EXPECT_EQ(button->clicks, 1);
 }
 
-TEST_F(ColliderButtonTest, SlidingOffBeforeLiftingShrinksItAndFiresNothing) {
+TEST_F(ButtonFeedbackColliderTest, SlidingOffBeforeLiftingShrinksItAndFiresNothing) {
     Signal(*node, {PointerPhase::Enter, PointerPhase::Down});
     Step(5);
     EXPECT_GT(Scale(), kRest + 0.8f * (kTop - kRest));
+    float last = Scale();
     Signal(*node, {PointerPhase::Exit});
     EXPECT_FALSE(button->onPos);
-    float last = Scale();
+    EXPECT_LE(Scale(), last);  // shrinks from where it is, no jump to the top
+    last = Scale();
     for (int i = 0; i < 10; ++i) {
         Step();
         EXPECT_LE(Scale(), last) << "frame " << i;
@@ -260,7 +266,7 @@ TEST_F(ColliderButtonTest, SlidingOffBeforeLiftingShrinksItAndFiresNothing) {
     EXPECT_EQ(button->clicks, 0);
 }
 
-TEST_F(ColliderButtonTest, AReleaseFinishesTheGrowFromTheCurrentSizeAndAlwaysShrinksWhole) {
+TEST_F(ButtonFeedbackColliderTest, AReleaseFinishesTheGrowFromTheCurrentSizeAndAlwaysShrinksWhole) {
     struct Case {
         const char* what;
         int heldFrames;
@@ -287,36 +293,39 @@ TEST_F(ColliderButtonTest, AReleaseFinishesTheGrowFromTheCurrentSizeAndAlwaysShr
     EXPECT_EQ(button->clicks, 2);
 }
 
-TEST_F(ColliderButtonTest, EachZoomStopsThePreviousOneAndContinuesFromTheCurrentSize) {
+TEST_F(ButtonFeedbackColliderTest, EachZoomStopsThePreviousOneAndContinuesFromTheCurrentSize) {
     const engine::Scheduler& tasks = scene->scheduler();
     std::vector<float> scales;
+    auto signal = [&](PointerPhase phase) {
+        Signal(*node, {phase});
+        scales.push_back(Scale());
+        EXPECT_EQ(tasks.LiveCount(), 1u);
+    };
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             Step();
             scales.push_back(Scale());
         }
     };
-    Signal(*node, {PointerPhase::Enter});
-    EXPECT_EQ(tasks.LiveCount(), 1u);
+    signal(PointerPhase::Enter);
     run(2);
-    Signal(*node, {PointerPhase::Exit});
-    EXPECT_EQ(tasks.LiveCount(), 1u);
-    const std::size_t shrinkFrom = scales.size();
+    const std::size_t turn = scales.size() - 1;  // the last frame of the first grow
+    signal(PointerPhase::Exit);
     run(3);
-    Signal(*node, {PointerPhase::Enter});
-    EXPECT_EQ(tasks.LiveCount(), 1u);
-    const std::size_t growFrom = scales.size();
+    const std::size_t turnBack = scales.size() - 1;
+    signal(PointerPhase::Enter);
     run(6);
     EXPECT_EQ(tasks.LiveCount(), 0u);
-    EXPECT_TRUE(std::is_sorted(scales.begin(), scales.begin() + shrinkFrom));
-    EXPECT_TRUE(std::is_sorted(scales.begin() + shrinkFrom, scales.begin() + growFrom,
+    // Rising, then falling from wherever it was, then rising again: never a jump.
+    EXPECT_TRUE(std::is_sorted(scales.begin(), scales.begin() + turn + 1));
+    EXPECT_TRUE(std::is_sorted(scales.begin() + turn, scales.begin() + turnBack + 1,
                                std::greater<float>()));
-    EXPECT_TRUE(std::is_sorted(scales.begin() + growFrom, scales.end()));
-    EXPECT_GT(scales[growFrom], scales[growFrom - 1]);  // no jump back to rest
+    EXPECT_TRUE(std::is_sorted(scales.begin() + turnBack, scales.end()));
+    EXPECT_LT(scales[turnBack], scales[turn]);
     EXPECT_GT(scales.back(), kRest + 0.7f * (kTop - kRest));
 }
 
-TEST_F(ColliderButtonTest, WhilePausedTheActionStillFiresButTheZoomStandsStillAndLocks) {
+TEST_F(ButtonFeedbackColliderTest, WhilePausedTheActionStillFiresButTheZoomStandsStillAndLocks) {
     Time::SetTimeScale(0.f);
     Signal(*node, {PointerPhase::Enter, PointerPhase::Down, PointerPhase::Up});
     EXPECT_EQ(button->clicks, 1);
@@ -331,9 +340,20 @@ TEST_F(ColliderButtonTest, WhilePausedTheActionStillFiresButTheZoomStandsStillAn
     EXPECT_FALSE(button->running);
     Signal(*node, {PointerPhase::Down, PointerPhase::Up});
     EXPECT_EQ(button->clicks, 2);
+
+    // Paused halfway through the shrink, it stays where it is.
+    Step(6);
+    Time::SetTimeScale(0.f);
+    Step();  // the step under way still places once with the last frame's time
+    const float shrinking = Scale();
+    EXPECT_LT(shrinking, kTop);
+    EXPECT_GT(shrinking, kRest);
+    Step(30);
+    EXPECT_EQ(Scale(), shrinking);
+    EXPECT_TRUE(button->running);
 }
 
-TEST_F(ColliderButtonTest, ADeactivatedButtonComesBackAtRestAndClickable) {
+TEST_F(ButtonFeedbackColliderTest, ADeactivatedButtonComesBackAtRestAndClickable) {
     Signal(*node, {PointerPhase::Enter, PointerPhase::Down, PointerPhase::Up});
     Step(3);
     ASSERT_TRUE(button->running);

@@ -76,7 +76,7 @@ TEST_F(WidgetLoopsTest, APulseLandsOnEachTargetHoldsTheTopOneFrameLongerAndRepea
     EXPECT_FALSE(node.activeSelf());
 }
 
-struct ShakerTest : WidgetLoopsTest {
+struct WidgetLoopsShakerTest : WidgetLoopsTest {
     game::UIShaker* shaker = nullptr;
     void Build(float preDelay, float duration, float delay, float from, float to) {
         node.SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0.f, 0.f, 1.f)));
@@ -99,44 +99,56 @@ std::size_t NextWobble(const std::vector<float>& a, std::size_t from = 0) {
     return from;
 }
 
-TEST_F(ShakerTest, AWobbleReachesBothAnglesEndsUprightAndRestsBeforeTheNext) {
-    // out 0.12 s, across 0.24 s, back 0.12 s: 4 + 8 + 4 frames; rests of 10 frames.
-    Build(0.15f, 0.48f, 0.3f, 20.f, -20.f);
-    EXPECT_EQ(ZAngle(), 0.f);  // enabling set it upright
+// A wobble of 0.5 s in 0.03 s frames: out 0.125 s in 5 steps (the last one clamped onto the
+// angle), across 0.25 s in 9, back 0.125 s in 5; 19 frames in all.
+constexpr float kWobble = 0.5f;
+constexpr std::size_t kWobbleFrames = 19;
+
+TEST_F(WidgetLoopsShakerTest, AWobbleReachesBothAnglesEndsUprightAndRestsBeforeTheNext) {
+    Build(0.15f, kWobble, 0.3f, 20.f, -20.f);
+    EXPECT_EQ(ZAngle(), 0.f);  // enabling stood it upright
     const std::vector<float> a = Angles(60);
 
     const std::size_t first = NextWobble(a);
-    EXPECT_EQ(first, 4u);  // after the 0.15 s pre-delay (5 frames, the first at once)
-    const std::vector<float> wobble(a.begin() + first, a.begin() + first + 16);
+    EXPECT_EQ(first, 4u);  // the 0.15 s pre-delay is over in the 5th frame
+    const std::vector<float> wobble(a.begin() + first, a.begin() + first + kWobbleFrames);
     EXPECT_NEAR(*std::max_element(wobble.begin(), wobble.end()), 20.f, 1e-3f);
     EXPECT_NEAR(*std::min_element(wobble.begin(), wobble.end()), -20.f, 1e-3f);
-    EXPECT_NEAR(wobble[3], 20.f, 1e-3f);
-    EXPECT_NEAR(wobble[11], -20.f, 1e-3f);
-    EXPECT_EQ(wobble[15], 0.f);  // exactly upright
+    EXPECT_NEAR(wobble[4], 20.f, 1e-3f);
+    EXPECT_NEAR(wobble[13], -20.f, 1e-3f);
+    EXPECT_EQ(wobble.back(), 0.f);  // exactly upright
 
-    const std::size_t second = NextWobble(a, first + 16);
-    EXPECT_EQ(second - (first + 16), 10u);  // the 0.3 s rest
-    EXPECT_NEAR(a[second + 3], 20.f, 1e-3f);
+    const std::size_t second = NextWobble(a, first + kWobbleFrames);
+    EXPECT_EQ(second - (first + kWobbleFrames), 10u);  // the 0.3 s rest
+    EXPECT_NEAR(a[second + 4], 20.f, 1e-3f);
 }
 
-TEST_F(ShakerTest, PauseLetsTheWobbleInProgressFinishUprightThenOnlyRests) {
-    Build(0.f, 0.48f, 0.3f, 20.f, -20.f);
-    Angles(6);  // into the first wobble
+TEST_F(WidgetLoopsShakerTest, APausedShakerFinishesUprightThenStillLooksAfterEveryRest) {
+    Build(0.f, kWobble, 0.3f, 20.f, -20.f);
+    Angles(6);  // into the first wobble's swing across
     ASSERT_NE(ZAngle(), 0.f);
     shaker->Pause();
-    const std::vector<float> finishing = Angles(10);
-    EXPECT_NEAR(*std::min_element(finishing.begin(), finishing.end()), -20.f, 1e-3f);
-    EXPECT_EQ(finishing.back(), 0.f);
-    const std::vector<float> resting = Angles(60);
-    for (float v : resting) EXPECT_EQ(v, 0.f);
+    const std::vector<float> a = Angles(60);
+    const std::size_t end = std::find(a.begin(), a.end(), 0.f) - a.begin();
+    ASSERT_GT(end, 0u);
+    ASSERT_LT(end, kWobbleFrames);
+    EXPECT_NEAR(*std::min_element(a.begin(), a.begin() + end), -20.f, 1e-3f);
+    for (std::size_t i = end; i < a.size(); ++i) EXPECT_EQ(a[i], 0.f) << i;
 
+    // Frames are counted from the pause. The wobble ended in frame end + 1; the rest
+    // begins in the next frame, so the task looks in frames end + 12 + 10 k. Resume
+    // midway between two looks: the next wobble waits for the next look.
+    const int wobbleEnd = static_cast<int>(end) + 1;
+    int resumeAt = wobbleEnd + 11 + 4;
+    while (resumeAt < 60) resumeAt += 10;
+    Angles(resumeAt - 60);
     shaker->Resume();
-    const std::vector<float> again = Angles(12);  // looks again within one rest
-    EXPECT_NE(NextWobble(again), again.size());
+    const std::vector<float> b = Angles(12);
+    EXPECT_EQ(NextWobble(b), 5u);
 }
 
-TEST_F(ShakerTest, ReEnablingStandsItUprightAndStartsOverWithThePreDelay) {
-    Build(0.15f, 0.48f, 0.3f, 20.f, -20.f);
+TEST_F(WidgetLoopsShakerTest, ReEnablingStandsItUprightAndStartsOverWithThePreDelay) {
+    Build(0.15f, kWobble, 0.3f, 20.f, -20.f);
     Angles(8);
     ASSERT_NE(ZAngle(), 0.f);
     node.SetActive(false);
@@ -145,23 +157,26 @@ TEST_F(ShakerTest, ReEnablingStandsItUprightAndStartsOverWithThePreDelay) {
     EXPECT_EQ(NextWobble(Angles(20)), 4u);
 }
 
-TEST_F(ShakerTest, AVibrateShapesTheNextWobbleAndDropsTheRest) {
-    Build(0.f, 0.48f, 0.3f, 20.f, -20.f);
-    Angles(4);
-    shaker->ShakeVibrate(0.24f, 10.f, -10.f);
+TEST_F(WidgetLoopsShakerTest, AVibrateShapesTheNextWobbleAndDropsTheRest) {
+    Build(0.f, kWobble, 0.3f, 20.f, -20.f);
+    Angles(2);  // partway out
+    shaker->ShakeVibrate(0.25f, 10.f, -10.f);
     EXPECT_EQ(shaker->delay, 0.f);
-    const std::vector<float> a = Angles(12 + 1 + 8);
-    // The wobble in progress keeps its own angles and ends upright.
-    EXPECT_NEAR(*std::min_element(a.begin(), a.begin() + 12), -20.f, 1e-3f);
-    EXPECT_EQ(a[11], 0.f);
-    // After a rest of a single frame, the next one is the short, small one.
-    const std::vector<float> next(a.begin() + 13, a.end());
+    const std::vector<float> a = Angles(29);
+    // The wobble in progress keeps its own length and angles and ends upright.
+    EXPECT_NEAR(*std::max_element(a.begin(), a.begin() + 17), 20.f, 1e-3f);
+    EXPECT_NEAR(*std::min_element(a.begin(), a.begin() + 17), -20.f, 1e-3f);
+    EXPECT_EQ(a[16], 0.f);
+    // After a single frame's rest comes the short, small one: 3 + 5 + 3 frames.
+    EXPECT_EQ(a[17], 0.f);
+    const std::vector<float> next(a.begin() + 18, a.end());
+    EXPECT_NE(next.front(), 0.f);
     EXPECT_NEAR(*std::max_element(next.begin(), next.end()), 10.f, 1e-3f);
     EXPECT_NEAR(*std::min_element(next.begin(), next.end()), -10.f, 1e-3f);
     EXPECT_EQ(next.back(), 0.f);
 }
 
-TEST_F(ShakerTest, ResetRestoresTheStartingValuesOnlyWhenTheyWereSavedWithARest) {
+TEST_F(WidgetLoopsShakerTest, ResetRestoresTheStartingValuesOnlyWhenTheyWereSavedWithARest) {
     struct Case {
         const char* what;
         float duration, delay;
@@ -200,10 +215,10 @@ TEST_F(ShakerTest, ResetRestoresTheStartingValuesOnlyWhenTheyWereSavedWithARest)
     }
 }
 
-struct SpreadTest : WidgetLoopsTest {
+struct WidgetLoopsSpreadTest : WidgetLoopsTest {
     engine::Image& image = node.AddComponent<engine::Image>();
     game::UISpread& spread = node.AddComponent<game::UISpread>();
-    SpreadTest() {
+    WidgetLoopsSpreadTest() {
         image.color = {0.2f, 0.4f, 0.6f, 0.5f};
         spread.Duration = 0.1f;  // 4 frames, the last one clamped onto the end
         spread.fromScale = 0.5f;
@@ -215,7 +230,7 @@ struct SpreadTest : WidgetLoopsTest {
     float Alpha() const { return image.color.w; }
 };
 
-TEST_F(SpreadTest, WithoutADelayItSpreadsFromTheSecondFrameAndStaysAtTheEnd) {
+TEST_F(WidgetLoopsSpreadTest, WithoutADelayItSpreadsFromTheSecondFrameAndStaysAtTheEnd) {
     scene.Awaken();
     Step();  // Start, then the frame that ends the delay
     EXPECT_EQ(node.localScale(), glm::vec3(0.5f));
@@ -237,7 +252,7 @@ TEST_F(SpreadTest, WithoutADelayItSpreadsFromTheSecondFrameAndStaysAtTheEnd) {
     EXPECT_EQ(Alpha(), 0.f);
 }
 
-TEST_F(SpreadTest, TheStartDelayIsWaitedOnce) {
+TEST_F(WidgetLoopsSpreadTest, TheStartDelayIsWaitedOnce) {
     spread.delayStart = 0.2f;  // ends in the 7th frame (0.21 s)
     spread.repeating = true;
     scene.Awaken();
@@ -252,7 +267,8 @@ TEST_F(SpreadTest, TheStartDelayIsWaitedOnce) {
     EXPECT_NEAR(Scale(), 1.2f, 1e-5f);
 }
 
-TEST_F(SpreadTest, RepeatingRunsBackAndForthAndAResetAfterAnOddCountStartsFromTheOtherOpacity) {
+TEST_F(WidgetLoopsSpreadTest,
+       RepeatingRunsBackAndForthAndAResetAfterAnOddCountStartsFromTheOtherOpacity) {
     spread.repeating = true;
     scene.Awaken();
     Step(5);
@@ -274,7 +290,7 @@ TEST_F(SpreadTest, RepeatingRunsBackAndForthAndAResetAfterAnOddCountStartsFromTh
     EXPECT_NEAR(Alpha(), 0.3f, 1e-5f);
 }
 
-TEST_F(SpreadTest, StopActionFreezesItWhereItIsAndResetReplaysIt) {
+TEST_F(WidgetLoopsSpreadTest, StopActionFreezesItWhereItIsAndResetReplaysIt) {
     scene.Awaken();
     Step(3);
     spread.StopAction();
@@ -291,7 +307,7 @@ TEST_F(SpreadTest, StopActionFreezesItWhereItIsAndResetReplaysIt) {
     EXPECT_EQ(Scale(), 1.5f);
 }
 
-TEST_F(WidgetLoopsTest, ASpinTurnsAboutTheNodesOwnUpAxisInOneDirectionUnlessAskedForChance) {
+TEST_F(WidgetLoopsTest, ASpinTurnsAboutTheNodesOwnUpAxisTheSameWayUnlessItsDirectionIsDrawn) {
     const glm::quat tilt = glm::angleAxis(glm::radians(90.f), glm::vec3(1.f, 0.f, 0.f));
     node.SetLocalRotation(tilt);
     auto& spin = node.AddComponent<game::RotateY>();
@@ -395,7 +411,7 @@ TEST_F(WidgetLoopsTest, EveryLoopStandsStillWhileTheGameIsPaused) {
         return out;
     };
     Time::SetTimeScale(0.f);
-    Step();  // tasks resumed in this frame still see the last frame's time
+    Step();  // a place-then-advance step still places once with the last frame's time
     const std::vector<Pose> paused = poses();
     Step(20);
     const std::vector<Pose> still = poses();
