@@ -9,7 +9,7 @@
 namespace game {
 
 class AllocationCounter {
-public:
+  public:
     static uint64_t count() { return count_.load(std::memory_order_relaxed); }
     static bool installed() { return installed_; }
 
@@ -17,7 +17,7 @@ public:
     static void Add() { count_.fetch_add(1, std::memory_order_relaxed); }
     static void MarkInstalled() { installed_ = true; }
 
-private:
+  private:
     static inline std::atomic<uint64_t> count_{0};
     static inline bool installed_ = false;
 };

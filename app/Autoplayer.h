@@ -17,7 +17,7 @@ class Node;
 namespace game {
 
 class Autoplayer {
-public:
+  public:
     explicit Autoplayer(uint64_t seed);
 
     // The tile to tap in this frame, or null; `now` is the game's real time in seconds.
@@ -25,7 +25,7 @@ public:
     // Forget a half-made pair (a new level, a reset).
     void Forget();
 
-private:
+  private:
     bool FindPair();
     double HumanPause();
 

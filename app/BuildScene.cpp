@@ -5,6 +5,8 @@
 
 namespace game {
 
-void BuildScene(engine::Scene& scene) { GameScene::Build(scene); }
+void BuildScene(engine::Scene& scene) {
+    GameScene::Build(scene);
+}
 
 }  // namespace game

@@ -18,10 +18,10 @@ class CommandLine {
         int width = 540;              // window pixels (the headless screen, too)
         int height = 960;
         std::optional<uint64_t> seed{};
-        std::string prefsPath{};       // empty: the store's default place
-        std::string screenshotPath{};  // empty: none
-        bool autoplay = false;          // the built-in player plays
-        std::optional<int> levels{};    // stop after this many levels played
+        std::string prefsPath{};          // empty: the store's default place
+        std::string screenshotPath{};     // empty: none
+        bool autoplay = false;            // the built-in player plays
+        std::optional<int> levels{};      // stop after this many levels played
         std::optional<int> startLevel{};  // start this level directly
 
         bool operator==(const Options&) const = default;

@@ -7,7 +7,7 @@
 namespace game {
 
 class DirectStart {
-public:
+  public:
     // Run after the scene's first frame (its start step builds the board). Without a
     // level the stored one is played.
     static void Level(std::optional<int> level);

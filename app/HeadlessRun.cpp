@@ -55,7 +55,9 @@ HeadlessRun::HeadlessRun(const CommandLine::Options& options)
     scene_->Awaken();
 }
 
-HeadlessRun::~HeadlessRun() { Finish(); }
+HeadlessRun::~HeadlessRun() {
+    Finish();
+}
 
 void HeadlessRun::StartFirstLevel() {
     DirectStart::Level(options_.startLevel);

@@ -16,7 +16,7 @@
 namespace game {
 
 class HeadlessRun {
-public:
+  public:
     static constexpr int kDefaultFrames = 600;
 
     explicit HeadlessRun(const CommandLine::Options& options);
@@ -35,7 +35,7 @@ public:
     uint64_t frames() const { return figures_.frames(); }
     const RunFigures& figures() const { return figures_; }
 
-private:
+  private:
     void Play();
     void StartFirstLevel();
     void OnLevelEnd();

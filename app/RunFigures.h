@@ -8,7 +8,7 @@
 namespace game {
 
 class RunFigures {
-public:
+  public:
     int levelsWon = 0;
     int levelsLost = 0;
     std::vector<int> stars;  // one rating per won level, in play order
@@ -27,12 +27,12 @@ public:
     // One line of JSON; allocations per frame is null when the run cannot count them.
     std::string Json() const;
 
-private:
+  private:
     bool measuring_ = false;
-    uint64_t frames_ = 0;          // all frames of the run
-    uint64_t measuredFrames_ = 0;  // frames since StartMeasuring
-    double updateSum_ = 0.0;       // us
-    double updateMax_ = 0.0;       // us
+    uint64_t frames_ = 0;           // all frames of the run
+    uint64_t measuredFrames_ = 0;   // frames since StartMeasuring
+    double updateSum_ = 0.0;        // us
+    double updateMax_ = 0.0;        // us
     uint64_t playAllocations_ = 0;  // made in frames of play, level changes excluded
     uint64_t allocationsAtStart_ = 0;
 };

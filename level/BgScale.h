@@ -7,15 +7,15 @@
 namespace game {
 
 class BgScale : public engine::Component {
-public:
+  public:
     engine::Camera* cam = nullptr;  // the scene's main camera
 
-protected:
+  protected:
     // After every creation step, so it sees the size the camera fitting chose.
     void Start() override { Fit(); }
     void Update() override { Fit(); }
 
-private:
+  private:
     void Fit();
 };
 

@@ -12,7 +12,7 @@
 namespace game {
 
 class CameraPos : public engine::Component {
-public:
+  public:
     static constexpr float kReferenceRatio = 1.7777778f;  // 16:9, height over width
     static constexpr float kBaseSize = 8.9f;              // orthographic size at 16:9
     static constexpr float kTallSize = 10.f;              // a third of a ratio unit taller
@@ -24,12 +24,12 @@ public:
 
     void FixScreen();
 
-protected:
+  protected:
     void Awake() override;
     // A desktop window can change shape; the view is fitted again when it does.
     void Update() override;
 
-private:
+  private:
     float sceneSize_ = kBaseSize;
     float sceneMatch_ = 0.f;
     glm::ivec2 fittedScreen_{0, 0};

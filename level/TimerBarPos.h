@@ -9,18 +9,18 @@
 namespace game {
 
 class TimerBarPos : public engine::Component {
-public:
+  public:
     float moveIn = 0.f;  // world units from the view's left edge
     engine::Camera* cam = nullptr;
 
     void SetPos();
 
-protected:
+  protected:
     void Awake() override { SetPos(); }
     // Follows the view when the window changes shape (after the camera has refitted).
     void Update() override;
 
-private:
+  private:
     float placedFor_ = 0.f;  // the half view width the bar was placed for
 };
 

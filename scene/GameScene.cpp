@@ -126,7 +126,8 @@ void GameScene::Build(engine::Scene& scene) {
     engine::Node& boardNode = scene.CreateNode("Board");
     MainObjControl& board = boardNode.AddComponent<MainObjControl>();
 
-    engine::Node& tilesNode = boardNode.AddChild("Boxlets");  // at the origin, unrotated, unit scale
+    engine::Node& tilesNode =
+        boardNode.AddChild("Boxlets");  // at the origin, unrotated, unit scale
     CuberCreater& builder = tilesNode.AddComponent<CuberCreater>();
     builder.boxletPrefabs = TileTemplate(materials.tileBody.get());
     board.cubeCreater = &builder;

@@ -8,7 +8,7 @@
 namespace game {
 
 class GameScene {
-public:
+  public:
     // Fills a fresh scene; the caller awakens it.
     static void Build(engine::Scene& scene);
 };

@@ -14,8 +14,7 @@ constexpr std::array<const char*, kTypeAudioCount> kNames = {
 }  // namespace
 
 std::string SceneClips::PathOf(TypeAudio type) {
-    return engine::Resources::root() + "/sounds/" + kNames[static_cast<std::size_t>(type)] +
-           ".ogg";
+    return engine::Resources::root() + "/sounds/" + kNames[static_cast<std::size_t>(type)] + ".ogg";
 }
 
 SceneClips::SceneClips() {

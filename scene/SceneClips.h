@@ -15,7 +15,7 @@
 namespace game {
 
 class SceneClips : public engine::Component {
-public:
+  public:
     SceneClips();
 
     // The audio player's list: every sound once, the music included.
@@ -24,7 +24,7 @@ public:
     // "<resource root>/sounds/<identifier>.ogg"
     static std::string PathOf(TypeAudio type);
 
-private:
+  private:
     ToneClips tones_;
     std::array<engine::AudioClip, kTypeAudioCount> clips_;
 };

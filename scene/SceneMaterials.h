@@ -10,7 +10,7 @@
 namespace game {
 
 class SceneMaterials : public engine::Component {
-public:
+  public:
     SceneMaterials();
 
     std::unique_ptr<engine::Material> tileBody;

@@ -10,13 +10,13 @@
 namespace game {
 
 class WorldBar : public engine::Component {
-public:
+  public:
     engine::Image* image = nullptr;  // fill amount 0 empty .. 1 full
     engine::Node* fill = nullptr;    // a unit quad, stretched along x
     float length = 8.f;              // world units when full
     float thickness = 0.2f;          // world units
 
-protected:
+  protected:
     void Update() override;
 };
 
