@@ -15,10 +15,10 @@
 namespace game {
 namespace {
 
-// A float the way the ads log lines have always shown one: the fewest significant digits
-// that read back as the same float ("154", "411.5", "160.125"), in plain notation unless
-// the number is below 1E-04 or has more places before the point than max(7, its digits)
-// ("1E-05", "1.5E+20").
+// A float as the ad size lines print it, in its shortest form: the fewest significant
+// digits that read back as the same float ("154", "411.5", "160.125"), in plain notation
+// unless the number is below 1E-04 or has more places before the point than max(7, its
+// digits) ("1E-05", "1.5E+20").
 std::string FloatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0.f ? "-Infinity" : "Infinity";

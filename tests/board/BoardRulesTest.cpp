@@ -31,27 +31,29 @@ float Height(const Boxlet& tile) {
 }
 
 TEST(BoardRules, PreLoadAndResetSizeTheBoardFromTheBuilderAndShareItsGrids) {
-    BoardScene s(10, 8);
-    EXPECT_EQ(s.rules.row, 10);
-    EXPECT_EQ(s.rules.col, 8);
-    EXPECT_EQ(s.rules.winValue, 24);
-    EXPECT_EQ(s.rules.centerRow, 4);
-    EXPECT_EQ(s.rules.centerCol, 3);
-    EXPECT_FLOAT_EQ(s.rules.maxR, 4.2f);
-    EXPECT_FLOAT_EQ(s.rules.maxC, 3.2f);
-    EXPECT_EQ(s.rules.POS(0, 0), glm::vec3(-4.5f, -0.1f, -3.5f));
-    EXPECT_EQ(s.rules.POS(9, 7), glm::vec3(4.5f, -0.1f, 3.5f));
-    EXPECT_EQ(s.rules.typeAction, &s.rules);
-    // The builder's own grids, not copies: a permutation by either is seen by both.
-    EXPECT_EQ(s.rules.listBoxlet, &s.builder.listBoxlet);
-    EXPECT_EQ(s.rules.listScipt, &s.builder.listScipt);
-    for (int r = 0; r < 10; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            const bool inner = r >= 1 && r <= 8 && c >= 1 && c <= 6;
-            EXPECT_EQ(static_cast<bool>(s.rules.map(r, c)), inner) << r << "," << c;
+    {
+        BoardScene s(10, 8);
+        EXPECT_EQ(s.rules.row, 10);
+        EXPECT_EQ(s.rules.col, 8);
+        EXPECT_EQ(s.rules.winValue, 24);
+        EXPECT_EQ(s.rules.centerRow, 4);
+        EXPECT_EQ(s.rules.centerCol, 3);
+        EXPECT_FLOAT_EQ(s.rules.maxR, 4.2f);
+        EXPECT_FLOAT_EQ(s.rules.maxC, 3.2f);
+        EXPECT_EQ(s.rules.POS(0, 0), glm::vec3(-4.5f, -0.1f, -3.5f));
+        EXPECT_EQ(s.rules.POS(9, 7), glm::vec3(4.5f, -0.1f, 3.5f));
+        EXPECT_EQ(s.rules.typeAction, &s.rules);
+        // The builder's own grids, not copies: a permutation by either is seen by both.
+        EXPECT_EQ(s.rules.listBoxlet, &s.builder.listBoxlet);
+        EXPECT_EQ(s.rules.listScipt, &s.builder.listScipt);
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                const bool inner = r >= 1 && r <= 8 && c >= 1 && c <= 6;
+                EXPECT_EQ(static_cast<bool>(s.rules.map(r, c)), inner) << r << "," << c;
+            }
         }
     }
-    // Inner rows 9: the first half of a column is rows 1 ... 4.
+    // Inner rows 9: the first half of a column is rows 1 ... 4 (one scene at a time).
     BoardScene odd(11, 4);
     EXPECT_EQ(odd.rules.centerRow, 4);
     EXPECT_EQ(odd.rules.centerCol, 1);
