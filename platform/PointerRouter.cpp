@@ -1,6 +1,7 @@
 // Pointer event sequences for presses, drags and releases.
 #include "platform/PointerRouter.h"
 
+#include "platform/AdsSdk.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -30,6 +31,8 @@ void PointerRouter::EnterOnly(Node* target) {
 void PointerRouter::Press(glm::vec2 px) {
     // A press while one is held (a second button, a lost release) ends the first one.
     if (down_) Release(px);
+    // The ad strip and a shown ad card lie over the game and take their own taps.
+    if (AdsSdk::TapAt(px)) return;
     bool widget = false;
     Node* target = Target(px, &widget);
     EnterOnly(target);
