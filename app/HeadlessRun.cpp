@@ -10,15 +10,19 @@
 #include "app/DirectStart.h"
 #include "board/TypeAction.h"
 #include "board/bar.h"
+#include "flow/FaderControl.h"
+#include "flow/ItemUnit.h"
 #include "flow/LostScript.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/SelectLevelScript.h"
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
 #include "flow/WinScript.h"
 #include "platform/App.h"
 #include "platform/AudioDevice.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -32,6 +36,8 @@ constexpr double kLevelEndPause = 1.0;  // s
 // No level lasts longer than its time limit; this margin covers the entry animation, the
 // final removal and the pause at the end.
 constexpr double kLevelSlack = 30.0;  // s
+// Seconds between two taps on the screens' buttons.
+constexpr double kScreenTapPause = 0.6;
 }  // namespace
 
 HeadlessRun::HeadlessRun(const CommandLine::Options& options)
@@ -53,6 +59,7 @@ HeadlessRun::HeadlessRun(const CommandLine::Options& options)
     scene_ = std::make_unique<engine::Scene>();
     BuildScene(*scene_);
     scene_->Awaken();
+    router_ = std::make_unique<engine::PointerRouter>(*scene_);
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -79,9 +86,81 @@ void HeadlessRun::OnLevelEnd() {
     nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
 }
 
+static engine::Node* FindNamed(engine::Node& n, const std::string& name) {
+    if (n.name() == name && n.activeInHierarchy()) return &n;
+    for (std::size_t i = 0; i < n.childCount(); ++i) {
+        if (engine::Node* found = FindNamed(n.child(i), name)) return found;
+    }
+    return nullptr;
+}
+
+void HeadlessRun::TapOnScreen(engine::Node& node) {
+    const std::optional<glm::vec2> px = engine::HeadlessDriver(*scene_).ScreenPointOf(node);
+    if (!px) return;
+    router_->Press(*px);
+    router_->Release(*px);
+}
+
+void HeadlessRun::PlayThroughScreens(double now) {
+    MainCanvas& canvas = *MainCanvas::Main();
+    // A person waits for a fade to clear before tapping again.
+    if (canvas.faderScript && canvas.faderScript->image && canvas.faderScript->image->enabled()) {
+        return;
+    }
+    if (now < nextScreenTapAt_) return;
+    engine::Node* target = nullptr;
+    switch (MainState::state) {
+        case MainState::State::Home:
+            target = FindNamed(*canvas.startGameScript->node(), "PlayButton");
+            break;
+        case MainState::State::Select: {
+            const auto& cells = canvas.selectLevelScript->listUnit;
+            const int level = Settings::GetMaxLevel();
+            if (level >= 1 && level <= static_cast<int>(cells.size())) {
+                target = cells[static_cast<std::size_t>(level - 1)]->node();
+            }
+            break;
+        }
+        case MainState::State::GameOver:
+            if (!levelOver_ || levelsPlayed_ >= options_.levels.value_or(1)) break;
+            if (MainObjControl::Instant()->typeAction->number >=
+                MainObjControl::Instant()->typeAction->winValue) {
+                if (canvas.winScript->allowButton) {
+                    target = FindNamed(*canvas.winScript->node(), "ContinueButton");
+                }
+            } else {
+                target = FindNamed(*canvas.lostScript->node(), "TryAgainButton");
+            }
+            break;
+        default:
+            break;
+    }
+    if (!target) return;
+    TapOnScreen(*target);
+    nextScreenTapAt_ = now + kScreenTapPause;
+}
+
 void HeadlessRun::Play() {
     if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
     const double now = engine::Time::realtimeSinceStartup();
+    if (!options_.startLevel) {
+        if (!levelStarted_ && engine::Time::frameCount() >= 1) {
+            levelStarted_ = true;
+            figures_.StartMeasuring();
+        }
+        if (!levelStarted_) return;
+        if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
+        if (levelOver_ && MainState::state == MainState::State::Ingame) {
+            levelOver_ = false;  // the next level is on
+            player_->Forget();
+        }
+        if (MainState::state != MainState::State::Ingame) {
+            if (!levelOver_ || now >= nextLevelAt_) PlayThroughScreens(now);
+            return;
+        }
+        if (engine::Node* tile = player_->NextTap(now)) TapOnScreen(*tile);
+        return;
+    }
     if (!levelStarted_) {
         // The first frame runs the scene start (preload, home screen).
         if (engine::Time::frameCount() >= 1) StartFirstLevel();

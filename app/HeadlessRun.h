@@ -10,6 +10,7 @@
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/RunFigures.h"
+#include "platform/PointerRouter.h"
 #include "platform/RecordingAudio.h"
 #include "platform/Scene.h"
 
@@ -39,11 +40,18 @@ class HeadlessRun {
     void Play();
     void StartFirstLevel();
     void OnLevelEnd();
+    // Without --start-level the player goes through the screens a person sees: play on
+    // the home screen, the highest open level cell, the tiles, continue or try again.
+    void PlayThroughScreens(double now);
+    // A tap at where `node` shows on the screen, through the same router as a finger.
+    void TapOnScreen(engine::Node& node);
 
     CommandLine::Options options_;
     engine::RecordingAudio audio_;
     std::unique_ptr<engine::Scene> scene_;
     std::optional<Autoplayer> player_;
+    std::unique_ptr<engine::PointerRouter> router_;
+    double nextScreenTapAt_ = 0.0;  // s of real time
     RunFigures figures_;
     uint64_t frameLimit_;
     bool finished_ = false;

@@ -26,6 +26,7 @@ Node& Node::AddChild(std::string name) {
     children_.push_back(std::make_unique<Node>(scene_, std::move(name)));
     Node& child = *children_.back();
     child.parent_ = this;
+    child.activeInHierarchy_ = activeInHierarchy_;
     return child;
 }
 
@@ -51,6 +52,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     siblings.erase(it);
     newParent->children_.push_back(std::move(self));
     parent_ = newParent;
+    const bool nowActive = activeSelf_ && parent_->activeInHierarchy_;
 
     if (worldPositionStays) {
         SetPosition(pos);
@@ -58,25 +60,30 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
         const glm::vec3 parentScale = parent_->lossyScale();
         localScale_ = scale / parentScale;
     }
-    const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) NotifyActivity(nowActive);
-}
-
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (!n->activeSelf_) return false;
-    }
-    return true;
 }
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool parentActive = !parent_ || parent_->activeInHierarchy();
+    const bool parentActive = !parent_ || parent_->activeInHierarchy_;
     activeSelf_ = active;
     if (parentActive) NotifyActivity(active);
 }
 
 void Node::NotifyActivity(bool nowActive) {
+    // The whole subtree knows its new state before any component hears of it.
+    MarkActivity(nowActive);
+    SendActivity(nowActive);
+}
+
+void Node::MarkActivity(bool nowActive) {
+    activeInHierarchy_ = nowActive;
+    for (const auto& ch : children_) {
+        if (ch->activeSelf_) ch->MarkActivity(nowActive);
+    }
+}
+
+void Node::SendActivity(bool nowActive) {
     for (const auto& c : components_) {
         if (!c->awoken_) continue;
         if (nowActive) {
@@ -87,7 +94,7 @@ void Node::NotifyActivity(bool nowActive) {
         }
     }
     for (const auto& ch : children_) {
-        if (ch->activeSelf_) ch->NotifyActivity(nowActive);
+        if (ch->activeSelf_) ch->SendActivity(nowActive);
     }
 }
 

@@ -42,7 +42,9 @@ class Node {
 
     // --- activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every activity or parent change: the frame walks read it for
+    // every component every frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Deactivating calls OnDisable and stops the frame tasks of every component of
     // this node and its descendants that was active.
     void SetActive(bool active);
@@ -101,6 +103,8 @@ class Node {
   private:
     void Attach(std::unique_ptr<Component> c);
     void NotifyActivity(bool nowActive);
+    void MarkActivity(bool nowActive);
+    void SendActivity(bool nowActive);
 
     Scene* scene_;
     std::string name_;
@@ -111,6 +115,7 @@ class Node {
     glm::quat localRotation_ = glm::identity<glm::quat>();
     glm::vec3 localScale_{1.f};
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
 };
 
 }  // namespace engine
