@@ -90,6 +90,35 @@ const ICONS = [
     ['star-slot', 'star-outline-rounded'],
 ];
 
+// Extra white glyphs for the screens' own buttons; they live beside the screen pictures in
+// ui/ so the icons/ folder keeps exactly the glyphs listed above.
+const UI_GLYPHS = [
+    ['glyph-back', 'arrow-back-rounded'],
+    ['glyph-up', 'keyboard-arrow-up-rounded'],
+    ['glyph-down', 'keyboard-arrow-down-rounded'],
+    ['glyph-more', 'apps-rounded'],
+    ['glyph-exit', 'logout-rounded'],
+    ['glyph-close', 'close-rounded'],
+    ['glyph-timer', 'timer-outline-rounded'],
+];
+
+// Button faces with their colours baked in (top of the face, bottom of the face, the rim
+// under it), so the gloss stays white instead of being tinted away.
+const BUTTON_COLOURS = [
+    ['green', '#a6e86a', '#4fb431', '#2e8420'],
+    ['orange', '#ffc65a', '#ff8f1f', '#cf640c'],
+    ['blue', '#7fd6ff', '#2f9be8', '#1e68ad'],
+    ['pink', '#ffa3c2', '#ef5b84', '#b93a5e'],
+    ['purple', '#cfaaff', '#8e5fe8', '#6438b4'],
+    ['yellow', '#ffe36e', '#ffb21c', '#c98500'],
+    ['spent', '#dcd6cc', '#aea596', '#827868'],
+];
+const PILL_COLOURS = ['green', 'orange'];  // the wide buttons come in these two only
+
+// Pixels per SVG unit of the screen pictures: about what a 1080-pixel-wide screen shows.
+const UI_SCALE = 2;
+const UI_BUTTON_SCALE = 3;  // the pill buttons are drawn up to 700 px wide
+
 const PICTURE_SIZE = 256;  // px; sharp on tiles drawn at 128 px and above
 const ICON_SIZE = 128;     // px
 const FONT_FILE = '/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf';
@@ -245,6 +274,229 @@ function iconJobs(out, pack) {
     return ICONS.map(([file, iconName]) => rasterise(iconSvg(iconOf(pack, iconName)), path.join(dir, `${file}.png`), ICON_SIZE));
 }
 
+// --- screen pictures (ui/): button faces, panels, ribbons, cells, backgrounds -------------
+// Each is drawn at the aspect the scene shows it at (the widgets stretch their pictures), so
+// rounded corners stay round. Everything is plain SVG: no fonts, no randomness.
+
+function svgDoc(w, h, body, defs = '') {
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}"><defs>${defs}</defs>${body}</svg>`;
+}
+
+function vGradient(id, stops) {
+    const s = stops.map(([o, c, a = 1]) => `<stop offset="${o}" stop-color="${c}" stop-opacity="${a}"/>`).join('');
+    return `<linearGradient id="${id}" x1="0" y1="0" x2="0" y2="1">${s}</linearGradient>`;
+}
+
+// A round button: soft shadow, a darker rim below, the face, and a gloss on its upper half.
+// The face's centre sits 4 % above the picture's centre (the rim takes the bottom).
+function roundButtonSvg([, top, bottom, rim]) {
+    const s = 96;
+    const defs = vGradient('f', [[0, top], [1, bottom]]);
+    return svgDoc(s, s, `
+<circle cx="48" cy="51" r="45" fill="#3b2414" opacity="0.18"/>
+<circle cx="48" cy="50" r="43" fill="${rim}"/>
+<circle cx="48" cy="44" r="43" fill="url(#f)"/>
+<ellipse cx="48" cy="25" rx="29" ry="14" fill="#ffffff" opacity="0.38"/>
+<circle cx="48" cy="44" r="40.5" fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="2"/>`, defs);
+}
+
+// A pill button, 8 : 3, face centre 4 % above the middle.
+function pillButtonSvg([, top, bottom, rim]) {
+    const w = 240, h = 90;
+    const defs = vGradient('f', [[0, top], [1, bottom]]);
+    return svgDoc(w, h, `
+<rect x="3" y="8" width="234" height="81" rx="40" fill="#3b2414" opacity="0.18"/>
+<rect x="4" y="8" width="232" height="78" rx="39" fill="${rim}"/>
+<rect x="4" y="2" width="232" height="78" rx="39" fill="url(#f)"/>
+<rect x="22" y="8" width="196" height="28" rx="14" fill="#ffffff" opacity="0.32"/>
+<rect x="6.5" y="4.5" width="227" height="73" rx="36.5" fill="none" stroke="#ffffff" stroke-opacity="0.3" stroke-width="2"/>`, defs);
+}
+
+// The result and pause card, 15 : 17: a brown frame, a cream face, a stitched seam.
+function panelSvg() {
+    const w = 450, h = 510;
+    const defs = vGradient('f', [[0, '#fffaf0'], [1, '#f8e8cc']]) + vGradient('b', [[0, '#b27a4e'], [1, '#8a5634']]);
+    return svgDoc(w, h, `
+<rect x="4" y="10" width="442" height="498" rx="44" fill="#3b2414" opacity="0.22"/>
+<rect x="4" y="4" width="442" height="496" rx="44" fill="url(#b)"/>
+<rect x="16" y="16" width="418" height="472" rx="34" fill="url(#f)"/>
+<rect x="28" y="28" width="394" height="448" rx="24" fill="none" stroke="#e2c79c" stroke-width="3" stroke-dasharray="10 8"/>`, defs);
+}
+
+// A ribbon for a card's title, 4 : 1, white and grey so the scene tints it per screen.
+function ribbonSvg() {
+    const w = 400, h = 100;
+    const defs = vGradient('f', [[0, '#ffffff'], [1, '#e4e4e4']]);
+    return svgDoc(w, h, `
+<path d="M4 34 H64 V92 H4 L22 63 Z" fill="#a8a8a8"/>
+<path d="M396 34 H336 V92 H396 L378 63 Z" fill="#a8a8a8"/>
+<path d="M46 80 L64 92 V80 Z M354 80 L336 92 V80 Z" fill="#6e6e6e"/>
+<rect x="46" y="10" width="308" height="70" rx="10" fill="url(#f)"/>
+<rect x="46" y="10" width="308" height="12" rx="6" fill="#ffffff" opacity="0.6"/>
+<rect x="56" y="18" width="288" height="54" rx="6" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="2" stroke-dasharray="6 5"/>`, defs);
+}
+
+// A level cell, square: open (cream face, orange rim) or locked (slate face).
+function cellSvg(face, faceBottom, rim) {
+    const s = 96;
+    const defs = vGradient('f', [[0, face], [1, faceBottom]]);
+    return svgDoc(s, s, `
+<rect x="3" y="7" width="90" height="88" rx="20" fill="#3b2414" opacity="0.16"/>
+<rect x="4" y="8" width="88" height="86" rx="19" fill="${rim}"/>
+<rect x="4" y="3" width="88" height="84" rx="19" fill="url(#f)"/>
+<rect x="12" y="8" width="72" height="18" rx="9" fill="#ffffff" opacity="0.35"/>`, defs);
+}
+
+// A round count badge: white with a brown ring.
+function badgeSvg() {
+    const s = 48;
+    return svgDoc(s, s, `
+<circle cx="24" cy="25" r="22" fill="#3b2414" opacity="0.25"/>
+<circle cx="24" cy="23" r="21" fill="#7a4a2a"/>
+<circle cx="24" cy="23" r="17.5" fill="#fffaf0"/>`);
+}
+
+// The in-game top bar: a wooden shelf, 9 : 2, rounded at the bottom corners.
+function shelfSvg() {
+    const w = 270, h = 60;
+    const defs = vGradient('f', [[0, '#c98e58'], [1, '#a8693c']]);
+    let grain = '';
+    for (let i = 0; i < 5; i++) {
+        const y = 10 + i * 9;
+        grain += `<path d="M0 ${y} C60 ${y - 3} 120 ${y + 4} 180 ${y} S240 ${y - 2} 270 ${y + 1}" fill="none" stroke="#8e5630" stroke-opacity="0.22" stroke-width="1.2"/>`;
+    }
+    return svgDoc(w, h, `
+<path d="M0 0 H270 V44 Q270 54 260 54 H10 Q0 54 0 44 Z" fill="#3b2414" opacity="0.25" transform="translate(0 4)"/>
+<path d="M0 0 H270 V44 Q270 54 260 54 H10 Q0 54 0 44 Z" fill="url(#f)"/>
+${grain}
+<path d="M0 49 H270" stroke="#7a4526" stroke-width="2" opacity="0.5"/>`, defs);
+}
+
+// A flat bar for the selection screen's header and footer (stretched sideways).
+function plankSvg() {
+    const w = 270, h = 60;
+    const defs = vGradient('f', [[0, '#c98e58'], [1, '#a8693c']]);
+    let grain = '';
+    for (let i = 0; i < 6; i++) {
+        const y = 6 + i * 9;
+        grain += `<path d="M0 ${y} C60 ${y - 3} 120 ${y + 4} 180 ${y} S240 ${y - 2} 270 ${y + 1}" fill="none" stroke="#8e5630" stroke-opacity="0.22" stroke-width="1.2"/>`;
+    }
+    return svgDoc(w, h, `<rect width="270" height="60" fill="url(#f)"/>${grain}
+<rect y="0" width="270" height="3" fill="#e4b27c" opacity="0.7"/><rect y="57" width="270" height="3" fill="#6e3e20" opacity="0.6"/>`, defs);
+}
+
+// A soft glow with rays, for the stars and the title; white so the scene tints it.
+function glowSvg() {
+    const s = 128;
+    const defs = `<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.95"/><stop offset="0.45" stop-color="#ffffff" stop-opacity="0.45"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>`;
+    let rays = '';
+    for (let i = 0; i < 12; i++) {
+        const a = (i * Math.PI) / 6;
+        const a0 = a - 0.11, a1 = a + 0.11;
+        const p = (r, t) => `${(64 + r * Math.cos(t)).toFixed(2)} ${(64 + r * Math.sin(t)).toFixed(2)}`;
+        rays += `<path d="M${p(14, a)} L${p(62, a0)} L${p(62, a1)} Z" fill="#ffffff" opacity="0.28"/>`;
+    }
+    return svgDoc(s, s, `${rays}<circle cx="64" cy="64" r="64" fill="url(#g)"/>`, defs);
+}
+
+// A plump five-pointed star: gold with an amber edge and a shine, or an empty slot.
+function starSvg(filled) {
+    const s = 128;
+    let points = '';
+    for (let i = 0; i < 10; i++) {
+        const r = i % 2 === 0 ? 56 : 27;
+        const a = ((-90 + 36 * i) * Math.PI) / 180;
+        points += `${(64 + r * Math.cos(a)).toFixed(2)},${(68 + r * Math.sin(a)).toFixed(2)} `;
+    }
+    if (!filled) {
+        return svgDoc(s, s, `<polygon points="${points}" fill="#d9c29c" stroke="#c2a47a" stroke-width="9" stroke-linejoin="round"/>
+<polygon points="${points}" fill="none" stroke="#b89468" stroke-opacity="0.35" stroke-width="3" stroke-linejoin="round" transform="translate(0 2)"/>`);
+    }
+    const defs = vGradient('f', [[0, '#fff07a'], [0.55, '#ffc928'], [1, '#ffa000']]);
+    return svgDoc(s, s, `<polygon points="${points}" fill="#3b2414" opacity="0.18" stroke="#3b2414" stroke-width="10" stroke-linejoin="round" transform="translate(0 4)"/>
+<polygon points="${points}" fill="url(#f)" stroke="#e08600" stroke-width="9" stroke-linejoin="round"/>
+<ellipse cx="52" cy="46" rx="13" ry="8" fill="#ffffff" opacity="0.55" transform="rotate(-30 52 46)"/>`, defs);
+}
+
+// A tiny deterministic generator, so the backgrounds' scattered shapes come out the same
+// on every build.
+function lcg(seed) {
+    let x = seed >>> 0;
+    return () => {
+        x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
+        return x / 4294967296;
+    };
+}
+
+// The home and selection background, 9 : 16: a warm sky with soft bubbles and paw prints.
+function homeBackgroundSvg(paw) {
+    const w = 540, h = 960;
+    const defs = vGradient('f', [[0, '#ffd49a'], [0.55, '#ffe9c6'], [1, '#fff4df']]);
+    const rnd = lcg(20240611);
+    let bubbles = '';
+    for (let i = 0; i < 22; i++) {
+        const x = rnd() * w, y = rnd() * h, r = 8 + rnd() * 34;
+        bubbles += `<circle cx="${x.toFixed(1)}" cy="${y.toFixed(1)}" r="${r.toFixed(1)}" fill="#ffffff" opacity="${(0.12 + rnd() * 0.2).toFixed(2)}"/>`;
+    }
+    let paws = '';
+    const pawBody = paw.body.replace(/currentColor/g, '#c98e58');
+    for (let i = 0; i < 16; i++) {
+        const col = i % 4, row = Math.floor(i / 4);
+        const x = 30 + col * 135 + (row % 2) * 60 + rnd() * 30;
+        const y = 60 + row * 240 + rnd() * 60;
+        const size = 34 + rnd() * 18;
+        const turn = (rnd() * 60 - 30).toFixed(1);
+        paws += `<g transform="translate(${x.toFixed(1)} ${y.toFixed(1)}) rotate(${turn})" opacity="0.16">${nestedSvg({ ...paw, body: pawBody }, -size / 2, -size / 2, size, `p${i}-`)}</g>`;
+    }
+    return svgDoc(w, h, `<rect width="${w}" height="${h}" fill="url(#f)"/>${bubbles}${paws}`, defs);
+}
+
+// A title critter: the animal on a rounded tile with its wooden edge, on transparent.
+function titleCritterSvg(icon) {
+    const s = 96;
+    const defs = vGradient('f', [[0, '#fffdf6'], [1, '#f4e6cc']]);
+    return svgDoc(s, s, `
+<rect x="3" y="8" width="90" height="86" rx="18" fill="#3b2414" opacity="0.2"/>
+<rect x="4" y="8" width="88" height="84" rx="17" fill="#c9945e"/>
+<rect x="4" y="3" width="88" height="84" rx="17" fill="url(#f)" stroke="#d8b98c" stroke-width="1.5"/>
+${nestedSvg(icon, 14, 11, 68, 't-')}`, defs);
+}
+
+// The critters of the home screen's title, from the first picture set.
+const TITLE_CRITTERS = ['cat', 'fox', 'panda', 'frog', 'rabbit'];
+
+function uiJobs(out, symbols, pictures) {
+    const dir = path.join(out, 'ui');
+    fs.mkdirSync(dir, { recursive: true });
+    const jobs = [];
+    const add = (name, svg, w, h) => {
+        jobs.push(() => run('rsvg-convert', ['--width', String(w), '--height', String(h), '--format', 'png', '--output', path.join(dir, `${name}.png`)], svg));
+    };
+    for (const c of BUTTON_COLOURS) {
+        add(`round-${c[0]}`, roundButtonSvg(c), 96 * UI_SCALE, 96 * UI_SCALE);
+        if (PILL_COLOURS.includes(c[0])) add(`pill-${c[0]}`, pillButtonSvg(c), 240 * UI_BUTTON_SCALE, 90 * UI_BUTTON_SCALE);
+    }
+    add('panel', panelSvg(), 450 * UI_SCALE, 510 * UI_SCALE);
+    add('ribbon', ribbonSvg(), 400 * UI_SCALE, 100 * UI_SCALE);
+    add('cell-open', cellSvg('#fff8ea', '#ffe2b0', '#e08a2c'), 96 * UI_SCALE, 96 * UI_SCALE);
+    add('cell-locked', cellSvg('#b9c3cf', '#8e9bab', '#5f6b7a'), 96 * UI_SCALE, 96 * UI_SCALE);
+    add('badge', badgeSvg(), 48 * UI_SCALE, 48 * UI_SCALE);
+    add('shelf', shelfSvg(), 270 * UI_SCALE * 2, 60 * UI_SCALE * 2);
+    add('plank', plankSvg(), 270 * UI_SCALE * 2, 60 * UI_SCALE * 2);
+    add('star-gold', starSvg(true), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('star-empty', starSvg(false), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('glow', glowSvg(), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('home-background', homeBackgroundSvg(iconOf(symbols, 'pets-rounded')), 540 * UI_SCALE, 960 * UI_SCALE);
+    for (const name of TITLE_CRITTERS) {
+        const entry = ANIMALS.find(([file]) => file === name);
+        add(`title-${name}`, titleCritterSvg(iconOf(pictures, entry[1])), 96 * UI_SCALE * 2, 96 * UI_SCALE * 2);
+    }
+    for (const [file, iconName] of UI_GLYPHS) {
+        jobs.push(rasterise(iconSvg(iconOf(symbols, iconName)), path.join(dir, `${file}.png`), ICON_SIZE));
+    }
+    return jobs;
+}
+
 function soundJobs(out, work) {
     const dir = path.join(out, 'sounds');
     fs.mkdirSync(dir, { recursive: true });
@@ -328,7 +580,7 @@ async function main() {
 
     const out = args.out;
     fs.rmSync(path.join(out, '.stamp'), { force: true });
-    for (const d of ['Images1', 'Images2', 'icons', 'font', 'sounds', 'licenses', '.work']) {
+    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'licenses', '.work']) {
         fs.rmSync(path.join(out, d), { recursive: true, force: true });
     }
     fs.mkdirSync(out, { recursive: true });
@@ -338,7 +590,7 @@ async function main() {
     lap('synthesised the sounds', t0);
 
     t0 = Date.now();
-    await runAll([...sounds, ...pictureJobs(out, [noto, fluent]), ...iconJobs(out, symbols)]);
+    await runAll([...sounds, ...pictureJobs(out, [noto, fluent]), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto)]);
     lap('rasterised the pictures and icons and encoded the sounds', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });
 
@@ -349,6 +601,7 @@ async function main() {
     const summary = {
         animals: ANIMALS.map(([file]) => file),
         icons: ICONS.map(([file]) => file),
+        ui: UI_GLYPHS.map(([file]) => file),
         packages: [noto, fluent, symbols].map((p) => `@iconify-json/${p.name}@${p.version}`),
     };
     fs.writeFileSync(path.join(out, '.stamp'), JSON.stringify(summary, null, 2) + '\n');

@@ -3,13 +3,10 @@
 
 #include "board/TypeAction.h"
 #include "board/bar.h"
-#include "flow/LostScript.h"
 #include "flow/MainAudio.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
-#include "flow/StartGameScript.h"
-#include "flow/WinScript.h"
 #include "level/BgScale.h"
 #include "level/CameraPos.h"
 #include "level/CreaterMesh.h"
@@ -32,6 +29,7 @@
 #include "presentation/TypeRivulo.h"
 #include "scene/SceneClips.h"
 #include "scene/SceneMaterials.h"
+#include "scene/ScreensBuilder.h"
 #include "scene/Tuning.h"
 #include "scene/WorldBar.h"
 
@@ -196,12 +194,7 @@ void GameScene::Build(engine::Scene& scene) {
     worldBar.length = tuning::kTimerBarLength;
     worldBar.thickness = tuning::kTimerBarThickness;
 
-    canvas.startGameScript = &canvasNode.AddChild("HomePanel").AddComponent<StartGameScript>();
-
-    engine::Node& winNode = canvasNode.AddChild("WinPanel");
-    canvas.winScript = &winNode.AddComponent<WinScript>();
-    engine::Node& lostNode = canvasNode.AddChild("LostPanel");
-    canvas.lostScript = &lostNode.AddComponent<LostScript>();
+    ScreensBuilder::Build(scene, canvas);
 
     // --- audio
     engine::Node& audioNode = scene.CreateNode("Audio");

@@ -55,6 +55,30 @@ TEST_F(LevelPlayTest, BuiltInPlayerWinsLevelsOneToFourteenThroughTileTaps) {
     }
 }
 
+TEST_F(LevelPlayTest, BuiltInPlayerWinsFiveLevelsFromAFreshStartThroughTheScreens) {
+    game::CommandLine::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 5;
+    options.seed = 3;
+    game::HeadlessRun run(options);
+    while (run.RunOneFrame()) {
+    }
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_EQ(run.figures().levelsWon, 5);
+    // The fifth win is still on screen, or its continue has already stored the sixth.
+    const int level = prefs.GetInt("level");
+    EXPECT_TRUE(level == 5 || level == 6) << level;
+    EXPECT_EQ(prefs.GetInt("maxlevel"), 6);
+    for (int l = 1; l <= 5; ++l) {
+        const int stars = prefs.GetInt("star" + std::to_string(l));
+        EXPECT_GE(stars, 1) << l;
+        EXPECT_LE(stars, 3) << l;
+    }
+    EXPECT_EQ(prefs.GetInt("sound"), 1);
+    EXPECT_EQ(prefs.GetInt("music"), 1);
+}
+
 TEST_F(LevelPlayTest, UntouchedLevelRunsOutOfTimeAndIsLostWithoutStoringAnything) {
     engine::Scene scene;
     game::GameScene::Build(scene);

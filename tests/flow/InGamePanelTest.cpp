@@ -276,6 +276,8 @@ TEST_F(InGamePanelTest, GatedButtonsDoNothingDuringTheEntryAnimationWhileTheSwit
     EXPECT_EQ(panel->findInt, 2);
     EXPECT_EQ(Played(TypeAudio::SoundFind), 1);
     panel->Pause();
+    // The pause takes effect at the fade's middle step.
+    driver->StepSeconds(2.0);
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     EXPECT_TRUE(game::MainObjControl::Instant()->typeAction->isPause);
 }

@@ -1,0 +1,19 @@
+// Lays out every screen of the game under the canvas and wires the screen components into
+// the screen root: home, level selection, in-game panel, win, lose, pause, level banner,
+// the ad strip and card, the fade, the back key and the ads wrapper.
+#pragma once
+
+#include "platform/Scene.h"
+
+namespace game {
+
+class MainCanvas;
+
+class ScreensBuilder {
+  public:
+    // Builds the screens under the screen root's own node (the canvas) and sets every
+    // screen field of `canvas`. Called once, after the board root and the canvas exist.
+    static void Build(engine::Scene& scene, MainCanvas& canvas);
+};
+
+}  // namespace game

@@ -1,0 +1,365 @@
+// The real scene's screens on a phone, a tall phone and a tablet, headless: every button of
+// every screen is on screen, clear of its neighbours and reachable by a tap at its centre;
+// the in-game panel leaves the board, the timer bar and the level label in view; the play
+// button, tapped where it shows, leads to the level selection.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/bar.h"
+#include "flow/FaderControl.h"
+#include "flow/InGameScript.h"
+#include "flow/ItemUnit.h"
+#include "flow/LostScript.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "flow/PauseScript.h"
+#include "flow/SelectLevelScript.h"
+#include "flow/Settings.h"
+#include "flow/StartGameScript.h"
+#include "flow/WinScript.h"
+#include "platform/AdsSdk.h"
+#include "platform/App.h"
+#include "platform/AudioDevice.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/Picking.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/RecordingAudio.h"
+#include "platform/Scene.h"
+#include "platform/TextMesh.h"
+#include "platform/Time.h"
+#include "platform/WidgetLayout.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "presentation/Boxlet.h"
+#include "scene/GameScene.h"
+#include "scene/Tuning.h"
+#include "widgets/OnClickCanvasButton.h"
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+using engine::WidgetLayout;
+using game::MainState;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+bool IsUnder(const Node* n, const Node& ancestor) {
+    for (; n; n = n->parent()) {
+        if (n == &ancestor) return true;
+    }
+    return false;
+}
+
+Node* Named(Node& under, const std::string& name) {
+    if (under.name() == name) return &under;
+    for (std::size_t i = 0; i < under.childCount(); ++i) {
+        if (Node* n = Named(under.child(i), name)) return n;
+    }
+    return nullptr;
+}
+
+// Half a pixel of slack for float rounding; touching edges do not overlap.
+constexpr float kSlack = 0.5f;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width &&
+           a.y + kSlack < b.y + b.height && b.y + kSlack < a.y + a.height;
+}
+
+bool Inside(glm::vec2 p, const Rect& r) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + ")";
+}
+
+class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+  protected:
+    engine::MemoryPrefs prefs;
+    engine::RecordingAudio audio;
+    glm::ivec2 screenBefore = engine::App::screenSize();
+    std::optional<engine::Scene> scene;
+    std::optional<engine::HeadlessDriver> driver;
+    game::MainCanvas* canvas = nullptr;
+    Node* canvasNode = nullptr;
+
+    void SetUp() override {
+        engine::PrefsStore::Install(&prefs);
+        engine::AudioDevice::Install(&audio);
+        engine::AdsSdk::Reset();
+        engine::Random::Seed(21);
+        engine::App::SetScreen({GetParam().width, GetParam().height});
+        scene.emplace();
+        game::GameScene::Build(*scene);
+        scene->Awaken();
+        driver.emplace(*scene);
+        canvasNode = scene->root().FindChild("Canvas");
+        canvas = game::MainCanvas::Main();
+        // Scene start, then long enough for the first banner to arrive.
+        driver->StepSeconds(1.5);
+    }
+
+    void TearDown() override {
+        driver.reset();
+        scene.reset();
+        engine::AdsSdk::Reset();
+        engine::AudioDevice::Install(nullptr);
+        engine::PrefsStore::Install(nullptr);
+        engine::Time::SetTimeScale(1.f);
+        MainState::Restore();
+        engine::App::SetScreen(screenBefore);
+    }
+
+    Rect ScreenRect() const {
+        return {0.f, 0.f, static_cast<float>(GetParam().width),
+                static_cast<float>(GetParam().height)};
+    }
+
+    WidgetLayout Layout() {
+        WidgetLayout layout;
+        layout.Build(scene->root());
+        return layout;
+    }
+
+    // Every tap button laid out under `panel`.
+    static std::vector<const WidgetLayout::Widget*> Buttons(const WidgetLayout& layout,
+                                                            const Node& panel) {
+        std::vector<const WidgetLayout::Widget*> found;
+        for (const WidgetLayout::Widget& w : layout.widgets()) {
+            if (w.node->GetComponent<game::OnClickCanvasButton>() && IsUnder(w.node, panel)) {
+                found.push_back(&w);
+            }
+        }
+        return found;
+    }
+
+    // The screen's buttons as the player meets them: all of them there, each wholly on
+    // screen, none over another, and each the thing a tap at its centre reaches.
+    void ExpectButtonsWellPlaced(const std::string& screen, const Node& panel,
+                                 std::size_t expected) {
+        SCOPED_TRACE(screen);
+        const WidgetLayout layout = Layout();
+        const std::vector<const WidgetLayout::Widget*> buttons = Buttons(layout, panel);
+        ASSERT_EQ(buttons.size(), expected);
+        const Rect screenRect = ScreenRect();
+        for (const WidgetLayout::Widget* b : buttons) {
+            const Rect r = b->ScreenBounds();
+            const std::string name = b->node->name() + " " + Describe(r);
+            EXPECT_GE(r.x, -kSlack) << name;
+            EXPECT_GE(r.y, -kSlack) << name;
+            EXPECT_LE(r.x + r.width, screenRect.width + kSlack) << name;
+            EXPECT_LE(r.y + r.height, screenRect.height + kSlack) << name;
+            EXPECT_EQ(layout.HitTest(b->ScreenCenter()), b->node) << name << " is covered";
+        }
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                EXPECT_FALSE(Overlap(buttons[i]->ScreenBounds(), buttons[j]->ScreenBounds()))
+                    << buttons[i]->node->name() << " overlaps " << buttons[j]->node->name();
+            }
+        }
+    }
+
+    Node& Panel(const engine::Component& screen) const { return *screen.node(); }
+
+    // Starts the stored level the way continue does and waits until its tiles are in.
+    void PlayLevel(int level) {
+        game::Settings::SetLevel(level);
+        canvas->Reset(true);
+        MainState::state = MainState::State::Ingame;
+        for (int i = 0; i < 60 * 30 && !MainState::allowButton; ++i) driver->Step();
+        ASSERT_TRUE(MainState::allowButton);
+        driver->StepSeconds(1.0);  // the last tiles settle after the gate opens
+    }
+
+    // The interstitial card, when one came up at the end of a level, closed by a tap on
+    // its close button where it shows.
+    void CloseAdCard() {
+        Node& card = *Named(*canvasNode, "AdCard");
+        if (!card.activeInHierarchy()) return;
+        ExpectButtonsWellPlaced("interstitial card", card, 1);
+        Node& close = *Named(card, "CloseButton");
+        driver->TapScreen(*driver->ScreenPointOf(close));
+        driver->StepSeconds(0.5);
+        EXPECT_FALSE(card.activeInHierarchy()) << "the close button left the card up";
+    }
+
+    Node& Pressable(const std::string& name) const {
+        Node* n = Named(*canvasNode, name);
+        EXPECT_NE(n, nullptr) << name;
+        return *n;
+    }
+
+    // A tap at the widget's centre lands on the screen and reaches the widget itself.
+    bool Reachable(Node& widget) {
+        const std::optional<glm::vec2> at = driver->ScreenPointOf(widget);
+        return at && Inside(*at, ScreenRect()) && Layout().HitTest(*at) == &widget;
+    }
+
+    // Where the board's tiles are drawn, in screen pixels.
+    Rect BoardRect() {
+        const engine::Camera& camera = *engine::Picking::FirstCamera(scene->root());
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        std::function<void(Node&)> walk = [&](Node& n) {
+            const engine::BoxCollider* box = n.GetComponent<engine::BoxCollider>();
+            if (box && n.GetComponent<game::Boxlet>() && n.activeInHierarchy()) {
+                const glm::mat4 m = n.WorldMatrix();
+                for (int k = 0; k < 8; ++k) {
+                    const glm::vec3 corner =
+                        box->center + box->size * glm::vec3(k & 1 ? 0.5f : -0.5f,
+                                                            k & 2 ? 0.5f : -0.5f,
+                                                            k & 4 ? 0.5f : -0.5f);
+                    const glm::vec2 p = engine::Picking::WorldToScreen(
+                        camera, glm::vec3(m * glm::vec4(corner, 1.f)), engine::App::screenSize());
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+            }
+            for (std::size_t i = 0; i < n.childCount(); ++i) walk(n.child(i));
+        };
+        walk(scene->root());
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    glm::vec2 OnScreen(glm::vec3 world) {
+        return engine::Picking::WorldToScreen(*engine::Picking::FirstCamera(scene->root()), world,
+                                              engine::App::screenSize());
+    }
+};
+
+TEST_P(ScreensLayoutTest, EveryButtonOfEveryScreenIsOnScreenClearOfTheOthersAndReachable) {
+    ExpectButtonsWellPlaced("home", Panel(*canvas->startGameScript), 5);
+
+    canvas->startGameScript->MidleToSelect();
+    driver->Step();
+    ExpectButtonsWellPlaced("level selection", Panel(*canvas->selectLevelScript), 3);
+    canvas->Reset(false);
+
+    PlayLevel(1);
+    ExpectButtonsWellPlaced("in-game panel", Panel(*canvas->inGameScript), 6);
+
+    canvas->pauseScript->Midle();
+    driver->Step();
+    ExpectButtonsWellPlaced("pause", Panel(*canvas->pauseScript), 3);
+    canvas->pauseScript->MidleUnPause();
+
+    canvas->winScript->GameWin(3);
+    driver->StepSeconds(0.5);
+    CloseAdCard();
+    driver->StepSeconds(2.5);  // the slide and the stars
+    ExpectButtonsWellPlaced("win", Panel(*canvas->winScript), 2);
+
+    PlayLevel(2);
+    canvas->lostScript->GameOver();
+    driver->StepSeconds(0.5);
+    CloseAdCard();
+    driver->StepSeconds(1.0);
+    ExpectButtonsWellPlaced("lose", Panel(*canvas->lostScript), 2);
+}
+
+TEST_P(ScreensLayoutTest, InGamePanelLeavesTheBoardTheTimerBarAndTheLevelLabelInView) {
+    PlayLevel(1);
+    const Rect board = BoardRect();
+    ASSERT_GT(board.width, 0.f);
+    EXPECT_TRUE(Inside({board.x, board.y}, ScreenRect())) << Describe(board);
+    EXPECT_TRUE(Inside({board.x + board.width, board.y + board.height}, ScreenRect()))
+        << Describe(board);
+
+    game::MainObjControl& root = *game::MainObjControl::Instant();
+    Node& barNode = *root.barScript->node();
+    const glm::vec2 barLeft = OnScreen(barNode.position());
+    const glm::vec2 barRight = OnScreen(
+        glm::vec3(barNode.WorldMatrix() * glm::vec4(game::tuning::kTimerBarLength, 0.f, 0.f, 1.f)));
+    const glm::vec2 label = OnScreen(root.levelText->node()->position());
+
+    const WidgetLayout layout = Layout();
+    const Node& panel = Panel(*canvas->inGameScript);
+    int widgets = 0;
+    for (const WidgetLayout::Widget& w : layout.widgets()) {
+        if (!IsUnder(w.node, panel) || w.node == &panel) continue;
+        ++widgets;
+        const Rect r = w.ScreenBounds();
+        const std::string name = w.node->name() + " " + Describe(r);
+        EXPECT_FALSE(Overlap(r, board)) << name << " covers the board " << Describe(board);
+        for (const glm::vec2 p : {barLeft, barRight, label}) {
+            EXPECT_FALSE(Inside(p, r)) << name << " covers (" << p.x << ", " << p.y << ")";
+        }
+    }
+    EXPECT_GT(widgets, 6);
+}
+
+TEST_P(ScreensLayoutTest, PlayButtonTappedWhereItShowsLeadsThroughTheFadeToTheSelection) {
+    Node& play = Pressable("PlayButton");
+    const std::optional<glm::vec2> at = driver->ScreenPointOf(play);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(driver->TapScreen(*at), &play);
+    EXPECT_EQ(MainState::state, MainState::State::Home) << "the change waits for the fade";
+    driver->StepSeconds(1.0);
+    EXPECT_EQ(MainState::state, MainState::State::Select);
+    EXPECT_TRUE(canvas->selectLevelScript->node()->activeInHierarchy());
+    EXPECT_FALSE(canvas->startGameScript->node()->activeInHierarchy());
+    EXPECT_FALSE(canvas->faderScript->image->enabled()) << "the fade has cleared";
+
+    // The first page shows level one where a tap reaches it.
+    EXPECT_TRUE(Reachable(*canvas->selectLevelScript->listUnit.front()->node()));
+}
+
+TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPagesByWholePages) {
+    game::Settings::SetMaxLevel(57);
+    canvas->Reset(false);
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
+    driver->StepSeconds(1.0);
+    ASSERT_EQ(MainState::state, MainState::State::Select);
+    const std::vector<game::ItemUnit*>& cells = canvas->selectLevelScript->listUnit;
+    const auto reachable = [&](int level) {
+        return Reachable(*cells[static_cast<std::size_t>(level - 1)]->node());
+    };
+    EXPECT_TRUE(reachable(57)) << "the highest unlocked level is on the first page shown";
+    EXPECT_FALSE(reachable(1));
+
+    // Back to the first page, one page at a time; a tap on the up arrow there stays put.
+    Node& up = Pressable("PageUpButton");
+    for (int i = 0; i < 12 && !reachable(1); ++i) {
+        driver->TapScreen(*driver->ScreenPointOf(up));
+        driver->StepSeconds(0.6);
+    }
+    ASSERT_TRUE(reachable(1));
+    const glm::vec2 top = canvas->selectLevelScript->rec->anchoredPosition;
+    EXPECT_EQ(top, game::SelectLevelScript::kStartPosition);
+    driver->TapScreen(*driver->ScreenPointOf(up));
+    driver->StepSeconds(0.6);
+    EXPECT_EQ(canvas->selectLevelScript->rec->anchoredPosition, top);
+
+    // The next page starts with the first level the first page did not show whole.
+    int firstHidden = 1;
+    while (firstHidden <= 200 && reachable(firstHidden)) ++firstHidden;
+    ASSERT_GT(firstHidden, 5);
+    EXPECT_EQ((firstHidden - 1) % 5, 0) << "a page holds whole rows";
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PageDownButton")));
+    driver->StepSeconds(0.6);
+    EXPECT_TRUE(reachable(firstHidden));
+    EXPECT_FALSE(reachable(firstHidden - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensLayoutTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2160},
+                                           ScreenSize{1536, 2048}),
+                         SizeName);
+
+}  // namespace
