@@ -8,7 +8,7 @@
 namespace engine {
 
 class BoxCollider : public Component {
-public:
+  public:
     glm::vec3 center{0.f};
     glm::vec3 size{1.f};
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 8.9f;  // half the view height, world units
     float nearClip = 0.1f;
     float farClip = 100.f;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     // Room for the usual properties up front, so setting them later never allocates.
     explicit Material(const Shader* shader) : shader_(shader) {
         textures_.reserve(2);
@@ -33,7 +33,7 @@ public:
 
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
 
-private:
+  private:
     const Shader* shader_;
     std::vector<std::pair<std::string, const Texture*>> textures_;
     std::vector<std::pair<std::string, float>> floats_;

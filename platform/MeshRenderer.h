@@ -9,7 +9,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     const Mesh* mesh = nullptr;    // shared, not owned
     Material* material = nullptr;  // shared, not owned
 };

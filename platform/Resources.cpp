@@ -36,8 +36,12 @@ std::string& Root() {
 
 }  // namespace
 
-void Resources::SetRoot(std::string dir) { Root() = std::move(dir); }
-const std::string& Resources::root() { return Root(); }
+void Resources::SetRoot(std::string dir) {
+    Root() = std::move(dir);
+}
+const std::string& Resources::root() {
+    return Root();
+}
 
 const std::vector<const Texture*>& Resources::LoadAll(const std::string& folder) {
     auto it = Cache().find(folder);
@@ -86,6 +90,8 @@ void Resources::Provide(const std::string& folder, std::vector<Texture> textures
     }
 }
 
-void Resources::Clear() { Cache().clear(); }
+void Resources::Clear() {
+    Cache().clear();
+}
 
 }  // namespace engine

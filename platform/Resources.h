@@ -10,7 +10,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     // The directory that holds the resource folders (the build tree's assets).
     static void SetRoot(std::string dir);
     static const std::string& root();

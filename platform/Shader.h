@@ -7,7 +7,7 @@
 namespace engine {
 
 class Shader {
-public:
+  public:
     // The shader registered under `name`, or null when there is none. Every shader
     // the renderer knows is registered; the headless renderer knows the same names.
     static const Shader* Find(std::string_view name);
@@ -16,7 +16,7 @@ public:
 
     explicit Shader(std::string name) : name_(std::move(name)) {}
 
-private:
+  private:
     std::string name_;
 };
 

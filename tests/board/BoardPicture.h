@@ -50,9 +50,13 @@ struct Board {
 using Picture = std::vector<std::string>;
 
 // A picture of rows x cols empty cells.
-inline Picture OpenPicture(int rows, int cols) { return Picture(rows, std::string(cols, '.')); }
+inline Picture OpenPicture(int rows, int cols) {
+    return Picture(rows, std::string(cols, '.'));
+}
 
-inline void Put(Picture& p, Vec2 v, char ch) { p.at(v.R).at(v.C) = ch; }
+inline void Put(Picture& p, Vec2 v, char ch) {
+    p.at(v.R).at(v.C) = ch;
+}
 
 // An empty default board with tiles only at the start, the end and the given cells.
 inline Board EmptyBoardWith(Vec2 start, Vec2 end, const std::vector<Vec2>& others = {}) {

@@ -21,7 +21,9 @@ using test::kCols;
 using test::kRows;
 using test::PathFault;
 
-std::string Text(const std::optional<LPath>& p) { return p ? p->Print() : "absent"; }
+std::string Text(const std::optional<LPath>& p) {
+    return p ? p->Print() : "absent";
+}
 
 // --- Side by side and straight lines --------------------------------------------------
 
@@ -215,16 +217,8 @@ TEST(ConnectionSearch, PairWhoseOnlyConnectionNeedsThreeTurnsIsAbsent) {
 
 TEST(ConnectionSearch, MarksOfThePreviousSearchDoNotLeakIntoTheNext) {
     const std::vector<std::string> maze = {
-        "..............",
-        ".############.",
-        ".#S..########.",
-        ".###.########.",
-        ".###.###E####.",
-        ".###.###.####.",
-        ".###.....####.",
-        ".############.",
-        ".############.",
-        "..............",
+        "..............", ".############.", ".#S..########.", ".###.########.", ".###.###E####.",
+        ".###.###.####.", ".###.....####.", ".############.", ".############.", "..............",
     };
     Board b(maze);
     const Grid<Flag> walls = b.game.map;
@@ -308,7 +302,9 @@ TEST(ConnectionSearch, ResizeGridsSizesEveryGridAndClearsIt) {
 
 // --- Walk limits: fixed, whatever the board size ----------------------------------------
 
-Board OpenBoard(int rows, int cols) { return Board(test::OpenPicture(rows, cols)); }
+Board OpenBoard(int rows, int cols) {
+    return Board(test::OpenPicture(rows, cols));
+}
 
 TEST(ConnectionSearch, StraightMarkingWalksReach24Cells) {
     Board wide = OpenBoard(1, 30);

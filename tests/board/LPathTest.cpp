@@ -13,9 +13,12 @@ static_assert(std::is_trivially_copyable_v<LPath>, "a path is plain fixed storag
 
 LPath Make(const std::vector<Vec2>& p) {
     switch (p.size()) {
-        case 2: return LPath(p[0], p[1]);
-        case 3: return LPath(p[0], p[1], p[2]);
-        default: return LPath(p[0], p[1], p[2], p[3]);
+        case 2:
+            return LPath(p[0], p[1]);
+        case 3:
+            return LPath(p[0], p[1], p[2]);
+        default:
+            return LPath(p[0], p[1], p[2], p[3]);
     }
 }
 

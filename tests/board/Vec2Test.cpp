@@ -26,11 +26,8 @@ TEST(Vec2, FromAVectorTakesTheRowFromYAndTruncatesTowardZero) {
         int R, C;
     };
     const Case cases[] = {
-        {2.9f, -1.7f, -1, 2},
-        {0.0f, 0.0f, 0, 0},
-        {-0.99f, 0.99f, 0, 0},
-        {5.5f, 3.2f, 3, 5},
-        {-3.999f, -12.01f, -12, -3},
+        {2.9f, -1.7f, -1, 2}, {0.0f, 0.0f, 0, 0},          {-0.99f, 0.99f, 0, 0},
+        {5.5f, 3.2f, 3, 5},   {-3.999f, -12.01f, -12, -3},
     };
     for (const Case& k : cases) {
         const Vec2 v(glm::vec2(k.x, k.y));
