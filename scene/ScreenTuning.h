@@ -190,6 +190,6 @@ inline constexpr float kAdCardTextY = -80.f;
 inline constexpr glm::vec2 kAdCardTextBox{700.f, 200.f};
 inline constexpr float kAdCardFontSize = 49.f;
 inline constexpr float kAdCloseSize = 120.f;
-inline constexpr glm::vec2 kAdCloseOffset{-90.f, -90.f};  // from the card's top right corner
+inline constexpr glm::vec2 kAdCloseOffset{-60.f, 84.f};  // from the card's top right corner
 
 }  // namespace game::tuning

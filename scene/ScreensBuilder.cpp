@@ -189,16 +189,23 @@ void Shadow(engine::Text& text) {
 
 // --- buttons
 
-// A widget button: its face takes the tap, an icon sits on the face and lets taps through.
-Node& RoundButton(Node& parent, const std::string& name, const Place& p, const Texture* face,
-                  const Texture* icon, std::function<void()> onClick) {
+// A round face with an icon on it; the icon lets taps through to the face.
+Node& RoundFace(Node& parent, const std::string& name, const Place& p, const Texture* face,
+                const Texture* icon, bool catchesTaps) {
     Node& n = Widget(parent, name, p);
-    Picture(n, face, t::kWhite, true);
-    n.AddComponent<OnClickCanvasButton>().onClick.push_back(std::move(onClick));
+    Picture(n, face, t::kWhite, catchesTaps);
     const float side = p.size.y;
     Node& glyph =
         Widget(n, "Icon", Middle({0.f, side * t::kFaceLift}, glm::vec2(side * t::kIconShare)));
     Picture(glyph, icon, t::kWhite, false);
+    return n;
+}
+
+// A widget button: its face takes the tap.
+Node& RoundButton(Node& parent, const std::string& name, const Place& p, const Texture* face,
+                  const Texture* icon, std::function<void()> onClick) {
+    Node& n = RoundFace(parent, name, p, face, icon, true);
+    n.AddComponent<OnClickCanvasButton>().onClick.push_back(std::move(onClick));
     return n;
 }
 
@@ -756,14 +763,12 @@ AdWidgets BuildAds(Node& canvasNode, const Art& art) {
         Label(Widget(face, "Text", At({0.5f, 0.5f}, {0.f, t::kAdCardTextY}, t::kAdCardTextBox)),
               "Full-screen advertisement\nplaceholder", t::kAdCardFontSize, t::kSoftInk);
     note.wrap = true;
-    // Taps never reach the ads service on their own, so the close button hands it one
-    // outside the card, which closes the card as a tap beside a real one would.
-    RoundButton(
-        face, "CloseButton",
-        {{1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, t::kAdCloseOffset, glm::vec2(t::kAdCloseSize)},
-        art.roundSpent, art.close, [] {
-            engine::AdsSdk::TapAt({0.f, 0.f});
-        });
+    // Every tap goes to the ads service while its card is up: one on the card is a click
+    // on the ad, one beside it closes the card. The close mark therefore sits beside the
+    // card, just off its top right corner, where a tap closes it.
+    RoundFace(face, "Close",
+              {{1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, t::kAdCloseOffset, glm::vec2(t::kAdCloseSize)},
+              art.roundSpent, art.close, false);
     card.SetActive(false);
     return ads;
 }

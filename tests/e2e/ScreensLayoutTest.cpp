@@ -188,16 +188,24 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
         driver->StepSeconds(1.0);  // the last tiles settle after the gate opens
     }
 
-    // The interstitial card, when one came up at the end of a level, closed by a tap on
-    // its close button where it shows.
+    // The interstitial card that came up at the end of a level: its close mark shows on
+    // screen beside the card, and a tap on it closes the card.
     void CloseAdCard() {
         Node& card = *Named(*canvasNode, "AdCard");
-        if (!card.activeInHierarchy()) return;
-        ExpectButtonsWellPlaced("interstitial card", card, 1);
-        Node& close = *Named(card, "CloseButton");
-        driver->TapScreen(*driver->ScreenPointOf(close));
+        ASSERT_TRUE(card.activeInHierarchy()) << "no interstitial came up";
+        const std::optional<WidgetLayout::Widget> face = WidgetLayout::Locate(*Named(card, "Face"));
+        const std::optional<WidgetLayout::Widget> mark =
+            WidgetLayout::Locate(*Named(card, "Close"));
+        ASSERT_TRUE(face && mark);
+        const Rect r = mark->ScreenBounds();
+        EXPECT_TRUE(Inside({r.x, r.y}, ScreenRect()) &&
+                    Inside({r.x + r.width, r.y + r.height}, ScreenRect()))
+            << "close mark " << Describe(r);
+        EXPECT_FALSE(Inside(mark->ScreenCenter(), face->ScreenBounds()))
+            << "a tap there clicks the ad";
+        driver->TapScreen(mark->ScreenCenter());
         driver->StepSeconds(0.5);
-        EXPECT_FALSE(card.activeInHierarchy()) << "the close button left the card up";
+        EXPECT_FALSE(card.activeInHierarchy()) << "the tap left the card up";
     }
 
     Node& Pressable(const std::string& name) const {
