@@ -15,6 +15,7 @@ Scene* Component::scene() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && scene()) scene()->startScan_ = true;
     if (!awoken_ || !node_ || !node_->activeInHierarchy()) return;
     if (enabled) {
         OnEnable();

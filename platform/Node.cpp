@@ -84,6 +84,7 @@ void Node::MarkActivity(bool nowActive) {
 }
 
 void Node::SendActivity(bool nowActive) {
+    if (nowActive && scene_) scene_->startScan_ = true;
     for (const auto& c : components_) {
         if (!c->awoken_) continue;
         if (nowActive) {

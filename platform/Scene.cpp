@@ -53,6 +53,8 @@ void Scene::Unregister(Component* c) {
     if (tearingDown_) return;
     scheduler_.StopAllOf(c);
     components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), c), unstarted_.end());
+    started_.erase(std::remove(started_.begin(), started_.end(), c), started_.end());
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c),
                         pendingAwake_.end());
 }
@@ -62,6 +64,8 @@ void Scene::Awaken() {
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         c->awoken_ = true;
+        unstarted_.push_back(c);
+        startScan_ = true;
         c->Awake();
         if (c->enabled_ && c->node_->activeInHierarchy()) c->OnEnable();
     }
@@ -103,17 +107,29 @@ void Scene::RunFrame(double unscaledSeconds) {
     for (const PointerEvent& e : events_) Dispatch(e);
 
     // Components added during these walks are appended and first run next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->awoken_ && c->enabled_ && c->node_->activeInHierarchy()) {
-            c->started_ = true;
-            c->Start();
+    if (startScan_) {
+        startScan_ = false;
+        const std::size_t waiting = unstarted_.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < waiting; ++i) {
+            Component* c = unstarted_[i];
+            if (c->enabled_ && c->node_->activeInHierarchy()) {
+                c->started_ = true;
+                started_.push_back(c);
+                c->Start();
+            } else {
+                unstarted_[kept++] = c;
+            }
         }
+        // Components awoken by a Start wait for the next frame's scan.
+        for (std::size_t i = waiting; i < unstarted_.size(); ++i)
+            unstarted_[kept++] = unstarted_[i];
+        unstarted_.resize(kept);
     }
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->node_->activeInHierarchy()) c->Update();
+    const std::size_t count = started_.size();
+    for (std::size_t i = 0; i < count && i < started_.size(); ++i) {
+        Component* c = started_[i];
+        if (c->enabled_ && c->node_->activeInHierarchy()) c->Update();
     }
 
     scheduler_.ResumeDue();

@@ -42,6 +42,7 @@ class Scene {
 
   private:
     friend class Node;
+    friend class Component;
     void Register(Component* c);
     void Unregister(Component* c);
     void Dispatch(const PointerEvent& e);
@@ -52,6 +53,11 @@ class Scene {
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> pendingAwake_;
+    // Awoken but not started (inactive or disabled so far); looked at again only when
+    // something became active or enabled, so a large hidden screen costs nothing per frame.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> started_;  // start order: the Update walk
+    bool startScan_ = false;
     std::vector<PointerEvent> events_;
     bool tearingDown_ = false;
 };
