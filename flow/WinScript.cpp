@@ -95,11 +95,15 @@ engine::Task WinScript::StartScaleStar() {
 
 void WinScript::ContinueButton() {
     if (!allowButton) return;
+    // One way on per win: a second tap during the fade would run the middle step again
+    // and skip a level.
+    allowButton = false;
     FaderControl::FadeMain([this] { MidleContinue(); });
 }
 
 void WinScript::HomeButton() {
     if (!allowButton) return;
+    allowButton = false;
     FaderControl::FadeMain([this] { MidleHome(); });
 }
 

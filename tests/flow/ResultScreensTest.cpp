@@ -151,6 +151,19 @@ TEST_F(ResultScreenTest, ContinueAfterTheStarsPlaysTheNextLevelUnderTheFade) {
     EXPECT_EQ(flow.win().numberStar, 0);
 }
 
+TEST_F(ResultScreenTest, ASecondTapDuringTheFadeNeitherSkipsALevelNorGoesHomeToo) {
+    PlayLevel(6);
+    flow.win().GameWin(3);
+    flow.WaitForWinButtons();
+    flow.win().ContinueButton();
+    flow.win().ContinueButton();
+    flow.win().HomeButton();
+    flow.ExpectChangeUnderCover([&] { return MainState::state == State::Ingame; });
+    flow.driver.StepSeconds(2.0);
+    EXPECT_EQ(Settings::GetLevel(), 7);
+    EXPECT_EQ(MainState::state, State::Ingame);
+}
+
 TEST_F(ResultScreenTest, ContinueAfterLevelTwoHundredPlaysTwoHundredAndOneWithoutUnlockingIt) {
     Settings::SetMaxLevel(200);
     PlayLevel(200);
