@@ -1,6 +1,8 @@
 // Tween steps: each loop waits one frame per step and reads that frame's delta time.
 #include "presentation/EffectControl.h"
 
+#include "presentation/Blend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -10,17 +12,6 @@
 
 namespace game {
 namespace {
-
-// glm::mix and std::lerp weigh both ends, so t = 1 lands exactly on `b`; the
-// a + (b - a) * t form can miss it by a rounding step, and several tweens promise
-// an exact end through the clamp alone.
-float Lerp(float a, float b, float t) {
-    return std::lerp(a, b, std::clamp(t, 0.f, 1.f));
-}
-template <class V>
-V Lerp(const V& a, const V& b, float t) {
-    return glm::mix(a, b, std::clamp(t, 0.f, 1.f));
-}
 
 // Fixed 1/60 s steps summed in doubles fall a hair short of round targets such as
 // 0.2 s; without this slack such a wait would last one frame too long.
@@ -33,7 +24,7 @@ engine::Task EffectControl::MoveLocal(engine::Node& obj, glm::vec3 to, float dur
     float elapsed = 0.f;
     const glm::vec3 from = obj.localPosition();
     while (elapsed <= duration && obj.activeSelf()) {
-        obj.SetLocalPosition(Lerp(from, to, elapsed / duration));
+        obj.SetLocalPosition(Blend::Lerp(from, to, elapsed / duration));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
@@ -47,7 +38,7 @@ engine::Task EffectControl::MoveAnchor(engine::RectTransform& rec, glm::vec2 to,
     const glm::vec2 from = rec.anchoredPosition;
     while (elapsed <= duration) {
         elapsed += engine::Time::deltaTime();
-        rec.anchoredPosition = Lerp(from, to, elapsed / duration);
+        rec.anchoredPosition = Blend::Lerp(from, to, elapsed / duration);
         co_await engine::NextFrame();
     }
     if (fn) fn();
@@ -60,7 +51,7 @@ engine::Task EffectControl::Scale(engine::Node& trans, glm::vec3 to, float durat
         elapsed += engine::Time::deltaTime();
         // Not clamped: the ease's far branch gives the last step its value below 1.
         const float e = quartEaseInOut(elapsed / duration);
-        trans.SetLocalScale(Lerp(from, to, e));
+        trans.SetLocalScale(Blend::Lerp(from, to, e));
         co_await engine::NextFrame();
     }
     if (fn) fn();
@@ -70,7 +61,7 @@ engine::Task EffectControl::Move(engine::Node& obj, glm::vec3 to, float duration
     float elapsed = 0.f;
     const glm::vec3 from = obj.position();
     while (elapsed <= duration) {
-        obj.SetPosition(Lerp(from, to, elapsed / duration));
+        obj.SetPosition(Blend::Lerp(from, to, elapsed / duration));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
@@ -86,8 +77,8 @@ engine::Task EffectControl::MoveLocalWaiter(engine::Node& obj, glm::vec3 to, flo
     while (elapsed <= duration) {
         const float t = elapsed / duration;
         glm::vec3 p = obj.localPosition();
-        p.x = Lerp(from.x, to.x, t);
-        p.z = Lerp(from.z, to.z, t);
+        p.x = Blend::Lerp(from.x, to.x, t);
+        p.z = Blend::Lerp(from.z, to.z, t);
         obj.SetLocalPosition(p);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
@@ -100,7 +91,7 @@ engine::Task EffectControl::MoveLocalSpecial(engine::Node& obj, glm::vec3 to, fl
     const float fromY = obj.localPosition().y;
     while (elapsed <= duration) {
         glm::vec3 p = obj.localPosition();
-        p.y = Lerp(fromY, to.y, elapsed / duration);
+        p.y = Blend::Lerp(fromY, to.y, elapsed / duration);
         obj.SetLocalPosition(p);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
@@ -115,7 +106,7 @@ engine::Task EffectControl::RotateLocalZ(engine::Node& obj, glm::vec3 to, float 
     const glm::vec3 from = obj.localEulerAngles();
     while (elapsed <= duration) {
         elapsed += engine::Time::deltaTime();
-        obj.SetLocalEulerAngles(Lerp(from, to, elapsed / duration));
+        obj.SetLocalEulerAngles(Blend::Lerp(from, to, elapsed / duration));
         co_await engine::NextFrame();
     }
     obj.SetLocalEulerAngles(to);
@@ -125,7 +116,7 @@ engine::Task EffectControl::FadeOut(engine::Image& image, float duration, Callba
     float elapsed = 0.f;
     while (elapsed <= duration) {
         elapsed += engine::Time::deltaTime();
-        image.color.w = Lerp(1.f, 0.f, elapsed / duration);  // w is alpha
+        image.color.w = Blend::Lerp(1.f, 0.f, elapsed / duration);  // w is alpha
         co_await engine::NextFrame();
     }
     if (fn) fn();

@@ -1,17 +1,13 @@
 // 3D button zooms: grow on the finger, shrink off it, act and pulse on release.
 #include "widgets/OnClickButton.h"
 
+#include "presentation/Blend.h"
+
 #include "platform/Node.h"
 #include "platform/Time.h"
 
 namespace game {
-namespace {
-
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return glm::mix(a, b, glm::clamp(t, 0.f, 1.f));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void OnClickButton::Start() {
     fromScale = node()->localScale();
@@ -69,7 +65,7 @@ engine::Task OnClickButton::ButtonClickZoomOut() {
     // Continues from the current size, so a half-grown button does not jump back.
     float e = GrownFor(timeZoomOut);
     while (e < timeZoomOut) {
-        node()->SetLocalScale(Lerp(fromScale, toScale, e / timeZoomOut));
+        node()->SetLocalScale(Blend::Lerp(fromScale, toScale, e / timeZoomOut));
         e += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
@@ -78,7 +74,7 @@ engine::Task OnClickButton::ButtonClickZoomOut() {
 engine::Task OnClickButton::ButtonClickZoomIn() {
     float e = timeZoomIn - GrownFor(timeZoomIn);
     while (e < timeZoomIn) {
-        node()->SetLocalScale(Lerp(toScale, fromScale, e / timeZoomIn));
+        node()->SetLocalScale(Blend::Lerp(toScale, fromScale, e / timeZoomIn));
         e += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
@@ -88,14 +84,14 @@ engine::Task OnClickButton::ButtonClickEnd() {
     running = true;
     float e = GrownFor(timeZoomOut);
     while (e < timeZoomOut) {
-        node()->SetLocalScale(Lerp(fromScale, toScale, e / timeZoomOut));
+        node()->SetLocalScale(Blend::Lerp(fromScale, toScale, e / timeZoomOut));
         e += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
     // The shrink always plays whole, from the top of the zoom.
     e = 0.f;
     while (e < timeZoomIn) {
-        node()->SetLocalScale(Lerp(toScale, fromScale, e / timeZoomIn));
+        node()->SetLocalScale(Blend::Lerp(toScale, fromScale, e / timeZoomIn));
         e += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }

@@ -1,6 +1,8 @@
 // Widget button tap: grow, act and click, shrink, lock.
 #include "widgets/OnClickCanvasButton.h"
 
+#include "presentation/Blend.h"
+
 #include "flow/MainAudio.h"
 #include "flow/TypeAudio.h"
 #include "platform/Node.h"
@@ -10,10 +12,6 @@ namespace game {
 namespace {
 
 constexpr double kLockSeconds = 0.3;  // scaled s after the shrink before the next tap counts
-
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return glm::mix(a, b, glm::clamp(t, 0.f, 1.f));
-}
 
 }  // namespace
 
@@ -32,7 +30,7 @@ engine::Task OnClickCanvasButton::ButtonClick() {
     const glm::vec3 rest(1.f);
     float e = 0.f;
     while (e < timeZoomOut) {
-        node()->SetLocalScale(Lerp(rest, scaleZoom, e / timeZoomOut));
+        node()->SetLocalScale(Blend::Lerp(rest, scaleZoom, e / timeZoomOut));
         e += engine::Time::unscaledDeltaTime();
         co_await engine::NextFrame();
     }
@@ -44,7 +42,7 @@ engine::Task OnClickCanvasButton::ButtonClick() {
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundClick);
     e = 0.f;
     while (e < timeZoomIn) {
-        node()->SetLocalScale(Lerp(scaleZoom, rest, e / timeZoomIn));
+        node()->SetLocalScale(Blend::Lerp(scaleZoom, rest, e / timeZoomIn));
         e += engine::Time::unscaledDeltaTime();
         co_await engine::NextFrame();
     }
