@@ -5,6 +5,8 @@
 // frame's input phase.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/Task.h"
 
 namespace engine {
@@ -40,6 +42,11 @@ class Component {
     virtual void OnPointerEnter() {}
     virtual void OnPointerExit() {}
     virtual void OnPointerClick() {}
+    // Drags reach only components that say they handle them; points are screen pixels.
+    virtual bool HandlesDrag() const { return false; }
+    virtual void OnBeginDrag(glm::vec2 px) { (void)px; }
+    virtual void OnDrag(glm::vec2 px) { (void)px; }
+    virtual void OnEndDrag(glm::vec2 px) { (void)px; }
 
   protected:
     virtual void Awake() {}

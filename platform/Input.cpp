@@ -3,8 +3,8 @@
 
 namespace engine {
 
-void Input::QueuePointer(PointerPhase phase, Node* target) {
-    if (target) queue_.push_back({phase, target});
+void Input::QueuePointer(PointerPhase phase, Node* target, glm::vec2 position) {
+    if (target) queue_.push_back({phase, target, position});
 }
 
 void Input::QueueBack() {

@@ -11,16 +11,19 @@ namespace engine {
 
 class Node;
 
-enum class PointerPhase { Down, Up, Enter, Exit, Click };
+// A drag begins once a held finger has moved far enough: the press then ends without a
+// click and the nearest node (from the pressed one up) that handles drags follows it.
+enum class PointerPhase { Down, Up, Enter, Exit, Click, BeginDrag, Drag, EndDrag };
 
 struct PointerEvent {
     PointerPhase phase;
     Node* target;
+    glm::vec2 position{0.f};  // screen pixels, origin top left (drags only)
 };
 
 class Input {
   public:
-    static void QueuePointer(PointerPhase phase, Node* target);
+    static void QueuePointer(PointerPhase phase, Node* target, glm::vec2 position = {0.f, 0.f});
     static void QueueBack();
     // True during the frame in which the back key went down.
     static bool BackPressed() { return backThisFrame_; }

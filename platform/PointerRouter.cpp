@@ -1,10 +1,13 @@
 // Pointer event sequences for presses, drags and releases.
 #include "platform/PointerRouter.h"
 
+#include <algorithm>
+
 #include "platform/AdsSdk.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/Node.h"
 #include "platform/Picking.h"
 #include "platform/Scene.h"
 
@@ -19,6 +22,23 @@ Node* PointerRouter::Target(glm::vec2 px, bool* isWidget) {
     if (isWidget) *isWidget = false;
     const Camera* camera = Picking::FirstCamera(scene_.root());
     return camera ? Picking::PickCollider(scene_.root(), *camera, px, App::screenSize()) : nullptr;
+}
+
+float PointerRouter::DragThreshold(glm::ivec2 screen) {
+    constexpr float kShareOfShortSide = 0.025f;
+    constexpr float kAtLeast = 8.f;  // px, so a tiny window still tells a tap from a drag
+    return std::max(kAtLeast, kShareOfShortSide * static_cast<float>(std::min(screen.x, screen.y)));
+}
+
+Node* PointerRouter::DragHandlerAbove(Node* n) {
+    for (; n; n = n->parent()) {
+        if (!n->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < n->componentCount(); ++i) {
+            const Component& c = n->component(i);
+            if (c.enabled() && c.HandlesDrag()) return n;
+        }
+    }
+    return nullptr;
 }
 
 void PointerRouter::EnterOnly(Node* target) {
@@ -37,6 +57,8 @@ void PointerRouter::Press(glm::vec2 px) {
     Node* target = Target(px, &widget);
     EnterOnly(target);
     down_ = true;
+    dragging_ = nullptr;
+    pressedAt_ = px;
     pressed_ = target;
     pressedWidget_ = widget;
     if (target) Input::QueuePointer(PointerPhase::Down, target);
@@ -44,12 +66,32 @@ void PointerRouter::Press(glm::vec2 px) {
 
 void PointerRouter::Move(glm::vec2 px) {
     if (!down_) return;
+    if (dragging_) {
+        Input::QueuePointer(PointerPhase::Drag, dragging_, px);
+        return;
+    }
+    if (pressed_ && glm::length(px - pressedAt_) > DragThreshold(App::screenSize())) {
+        if (Node* handler = DragHandlerAbove(pressed_)) {
+            EnterOnly(nullptr);
+            Input::QueuePointer(PointerPhase::Up, pressed_);
+            pressed_ = nullptr;
+            dragging_ = handler;
+            Input::QueuePointer(PointerPhase::BeginDrag, handler, pressedAt_);
+            Input::QueuePointer(PointerPhase::Drag, handler, px);
+            return;
+        }
+    }
     EnterOnly(Target(px));
 }
 
 void PointerRouter::Release(glm::vec2 px) {
     if (!down_) return;
     down_ = false;
+    if (dragging_) {
+        Input::QueuePointer(PointerPhase::EndDrag, dragging_, px);
+        dragging_ = nullptr;
+        return;
+    }
     Node* pressed = pressed_;
     pressed_ = nullptr;
     if (!pressed) return;

@@ -94,6 +94,15 @@ void Scene::Dispatch(const PointerEvent& e) {
             case PointerPhase::Click:
                 c.OnPointerClick();
                 break;
+            case PointerPhase::BeginDrag:
+                if (c.HandlesDrag()) c.OnBeginDrag(e.position);
+                break;
+            case PointerPhase::Drag:
+                if (c.HandlesDrag()) c.OnDrag(e.position);
+                break;
+            case PointerPhase::EndDrag:
+                if (c.HandlesDrag()) c.OnEndDrag(e.position);
+                break;
         }
     }
 }

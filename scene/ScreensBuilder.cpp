@@ -39,6 +39,7 @@
 #include "presentation/EffectControl.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/OnClickCanvasButton.h"
+#include "widgets/PagedScroll.h"
 #include "widgets/UIShaker.h"
 #include "widgets/UISpread.h"
 
@@ -530,72 +531,15 @@ engine::Template CellTemplate(const Art& art) {
     }};
 }
 
-// The grid's paging: the content rectangle moves by whole pages of rows, and the footer
-// shows which page is up. The first page is where the screen's preload parks the content.
-struct LevelPages {
-    SelectLevelScript* screen = nullptr;
-    Node* viewport = nullptr;
-    engine::RectTransform* content = nullptr;
-    engine::Text* label = nullptr;
-    engine::Image* upFace = nullptr;
-    engine::Image* upIcon = nullptr;
-    engine::Image* downFace = nullptr;
-    engine::Image* downIcon = nullptr;
-};
-
-constexpr float kRowPitch = t::kCellSize.y + t::kCellSpacing.y;
-
-// Rows wholly inside the view on the current screen.
-int RowsPerPage(const LevelPages& p) {
-    const std::optional<engine::WidgetLayout::Widget> view =
-        engine::WidgetLayout::Locate(*p.viewport);
-    const float height =
-        view ? view->size.y : t::kReferenceHeight - t::kSelectHeaderHeight - t::kSelectFooterHeight;
-    const int rows = static_cast<int>((height - t::kGridPadTop + t::kCellSpacing.y) / kRowPitch);
-    return std::clamp(rows, 1, t::kSelectRows);
-}
-
-// The first row of the page on show (or on its way).
-int FirstRow(glm::vec2 at) {
-    return static_cast<int>(std::lround((at.y - SelectLevelScript::kStartPosition.y) / kRowPitch));
-}
-
 void Dim(engine::Image* face, engine::Image* icon, bool disabled) {
     const glm::vec4 c = disabled ? t::kDisabledArrow : t::kWhite;
     face->color = c;
     icon->color = c;
 }
 
-// Shows the page that holds `row`; animated when the screen is on show.
-void ShowPage(const LevelPages& p, int row, bool animate) {
-    const int perPage = RowsPerPage(p);
-    const int pages = (t::kSelectRows + perPage - 1) / perPage;
-    const int page = std::clamp(row / perPage, 0, pages - 1);
-    const glm::vec2 target = SelectLevelScript::kStartPosition +
-                             glm::vec2(0.f, static_cast<float>(page * perPage) * kRowPitch);
-    if (animate && p.screen->node()->activeInHierarchy()) {
-        p.screen->StopAllTasks();
-        p.screen->StartTask(
-            EffectControl::MoveAnchor(*p.content, target, t::kPageScrollTime, nullptr));
-    } else {
-        p.content->anchoredPosition = target;
-    }
-    p.label->text = std::to_string(page + 1) + " / " + std::to_string(pages);
-    Dim(p.upFace, p.upIcon, page == 0);
-    Dim(p.downFace, p.downIcon, page == pages - 1);
-}
-
-void Turn(const LevelPages& p, int pagesBy) {
-    const int perPage = RowsPerPage(p);
-    // Taken from the position the content is on or moving to, so a quick second tap
-    // turns one more page rather than the same one again.
-    const int row = FirstRow(p.content->anchoredPosition) + perPage / 2;
-    ShowPage(p, row + pagesBy * perPage, true);
-}
-
 struct SelectScreen {
     SelectLevelScript* screen = nullptr;
-    LevelPages pages;
+    PagedScroll* pager = nullptr;
 };
 
 SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widgetCanvas,
@@ -605,9 +549,11 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     select.scaler = &widgetCanvas;
 
     // The view between the header and the footer. Rows above and below it are hidden by
-    // the header and footer planks, which are drawn after it and take the taps there.
+    // the header and footer planks, which are drawn after it and take the taps there. The
+    // view itself catches the taps between and on locked cells, so a drag can start there.
     Node& viewport =
         Widget(panel, "Viewport", Fill(0.f, 0.f, t::kSelectHeaderHeight, t::kSelectFooterHeight));
+    Picture(viewport, nullptr, glm::vec4(0.f), true);
     const glm::vec2 gridSize = [] {
         engine::GridLayoutGroup probe;
         probe.cellSize = t::kCellSize;
@@ -648,33 +594,39 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
 
     Node& footer = Widget(panel, "Footer", BottomStrip(t::kSelectFooterHeight));
     Picture(footer, art.plank, t::kWhite, true);
-    SelectScreen s;
-    s.screen = &select;
-    LevelPages& p = s.pages;
-    p.screen = &select;
-    p.viewport = &viewport;
-    p.content = select.rec;
-    p.label = &Label(Widget(footer, "Page", Bottom({0.f, t::kSelectArrowY}, t::kPageBox)), "1 / 1",
-                     t::kPageFontSize, t::kWhite);
-    Outline(*p.label);
-    // The page buttons need the finished paging state, so their handlers read it through
-    // a copy taken once everything is in place (below).
+    engine::Text& pageLabel =
+        Label(Widget(footer, "Page", Bottom({0.f, t::kSelectArrowY}, t::kPageBox)), "1 / 1",
+              t::kPageFontSize, t::kWhite);
+    Outline(pageLabel);
+    PagedScroll& pager = viewport.AddComponent<PagedScroll>();
+    pager.content = select.rec;
+    pager.origin = SelectLevelScript::kStartPosition;
+    pager.rowPitch = t::kCellSize.y + t::kCellSpacing.y;
+    pager.rowGap = t::kCellSpacing.y;
+    pager.rows = t::kSelectRows;
+    pager.padTop = t::kGridPadTop;
+    pager.turnTime = t::kPageScrollTime;
     Node& up =
         RoundButton(footer, "PageUpButton",
                     Bottom({-t::kSelectArrowX, t::kSelectArrowY}, glm::vec2(t::kSelectArrowSize)),
-                    art.roundOrange, art.up, nullptr);
+                    art.roundOrange, art.up, [&pager] { pager.Turn(-1); });
     Node& down =
         RoundButton(footer, "PageDownButton",
                     Bottom({t::kSelectArrowX, t::kSelectArrowY}, glm::vec2(t::kSelectArrowSize)),
-                    art.roundOrange, art.down, nullptr);
-    p.upFace = up.GetComponent<engine::Image>();
-    p.upIcon = up.FindChild("Icon")->GetComponent<engine::Image>();
-    p.downFace = down.GetComponent<engine::Image>();
-    p.downIcon = down.FindChild("Icon")->GetComponent<engine::Image>();
-    const LevelPages pages = p;
-    up.GetComponent<OnClickCanvasButton>()->onClick = {[pages] { Turn(pages, -1); }};
-    down.GetComponent<OnClickCanvasButton>()->onClick = {[pages] { Turn(pages, 1); }};
-    ShowPage(pages, 0, false);
+                    art.roundOrange, art.down, [&pager] { pager.Turn(1); });
+    engine::Image* upFace = up.GetComponent<engine::Image>();
+    engine::Image* upIcon = up.FindChild("Icon")->GetComponent<engine::Image>();
+    engine::Image* downFace = down.GetComponent<engine::Image>();
+    engine::Image* downIcon = down.FindChild("Icon")->GetComponent<engine::Image>();
+    pager.onPageChanged = [&pageLabel, upFace, upIcon, downFace, downIcon](int page, int pages) {
+        pageLabel.text = std::to_string(page + 1) + " / " + std::to_string(pages);
+        Dim(upFace, upIcon, page == 0);
+        Dim(downFace, downIcon, page == pages - 1);
+    };
+    pager.ShowPage(0, false);
+    SelectScreen s;
+    s.screen = &select;
+    s.pager = &pager;
     return s;
 }
 
@@ -799,9 +751,9 @@ void ScreensBuilder::Build(engine::Scene& scene, MainCanvas& canvas) {
     const SelectScreen select = BuildSelect(canvasNode, art, widgetCanvas, backKey);
     canvas.selectLevelScript = select.screen;
     // The way to the selection screen opens it at the page of the highest unlocked level.
-    const LevelPages pages = select.pages;
-    canvas.startGameScript = &BuildHome(canvasNode, art, [pages] {
-        ShowPage(pages, (Settings::GetMaxLevel() - 1) / tuning::kSelectColumns, false);
+    PagedScroll* pager = select.pager;
+    canvas.startGameScript = &BuildHome(canvasNode, art, [pager] {
+        pager->ShowPage((Settings::GetMaxLevel() - 1) / tuning::kSelectColumns, false);
     });
     canvas.lostScript = &BuildLose(canvasNode, art);
     canvas.winScript = &BuildWin(canvasNode, art);

@@ -41,6 +41,7 @@
 #include "scene/GameScene.h"
 #include "scene/Tuning.h"
 #include "widgets/OnClickCanvasButton.h"
+#include "widgets/PagedScroll.h"
 
 namespace {
 
@@ -363,6 +364,62 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
     driver->StepSeconds(0.6);
     EXPECT_TRUE(reachable(firstHidden));
     EXPECT_FALSE(reachable(firstHidden - 1));
+}
+
+TEST_P(ScreensLayoutTest, AFingerDragsTheGridAPageAtATimeWithoutStartingALevel) {
+    game::Settings::SetMaxLevel(57);
+    canvas->Reset(false);
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
+    driver->StepSeconds(1.0);
+    ASSERT_EQ(MainState::state, MainState::State::Select);
+    game::SelectLevelScript& select = *canvas->selectLevelScript;
+    const auto cellAt = [&](int level) {
+        return *driver->ScreenPointOf(
+            *select.listUnit[static_cast<std::size_t>(level - 1)]->node());
+    };
+    const auto reachable = [&](int level) {
+        return Reachable(*select.listUnit[static_cast<std::size_t>(level - 1)]->node());
+    };
+    const glm::vec2 shown = select.rec->anchoredPosition;
+    ASSERT_TRUE(reachable(57));
+    const float screenHeight = static_cast<float>(GetParam().height);
+
+    // A short push down from an open cell: the rows follow the finger, then slide back.
+    const glm::vec2 from = cellAt(57);
+    driver->PressScreen(from);
+    driver->DragScreen(from + glm::vec2(0.f, 0.05f * screenHeight));
+    EXPECT_LT(select.rec->anchoredPosition.y, shown.y) << "the rows follow the finger down";
+    driver->ReleaseScreen(from + glm::vec2(0.f, 0.05f * screenHeight));
+    driver->StepSeconds(0.6);
+    EXPECT_EQ(select.rec->anchoredPosition, shown);
+    EXPECT_FALSE(select.isSelected) << "a drag is not a tap on the cell it began on";
+    EXPECT_EQ(MainState::state, MainState::State::Select);
+
+    // A long drag up, begun on a locked cell, brings the next page, the one the arrow
+    // brings.
+    const game::PagedScroll& pager =
+        *Named(*canvasNode, "Viewport")->GetComponent<game::PagedScroll>();
+    const int page = pager.Page();
+    const glm::vec2 locked = cellAt(58);
+    driver->PressScreen(locked);
+    driver->DragScreen(locked - glm::vec2(0.f, 0.15f * screenHeight));
+    driver->ReleaseScreen(locked - glm::vec2(0.f, 0.2f * screenHeight));
+    driver->StepSeconds(0.6);
+    EXPECT_EQ(pager.Page(), page + 1);
+    EXPECT_FALSE(reachable(57));
+    const glm::vec2 dragged = select.rec->anchoredPosition;
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PageUpButton")));
+    driver->StepSeconds(0.6);
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PageDownButton")));
+    driver->StepSeconds(0.6);
+    EXPECT_EQ(select.rec->anchoredPosition, dragged);
+
+    // A tap still starts a level: the highest open one, back a page.
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PageUpButton")));
+    driver->StepSeconds(0.6);
+    ASSERT_TRUE(reachable(57));
+    driver->TapScreen(cellAt(57));
+    EXPECT_TRUE(select.isSelected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensLayoutTest,

@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/PointerRouter.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -26,6 +27,15 @@ struct Recorder : engine::Component {
     void OnPointerEnter() override { Add("Enter"); }
     void OnPointerExit() override { Add("Exit"); }
     void OnPointerClick() override { Add("Click"); }
+};
+
+// A scrolling list: it takes drags and notes where they went.
+struct DragRecorder : Recorder {
+    std::vector<glm::vec2> points;
+    bool HandlesDrag() const override { return true; }
+    void OnBeginDrag(glm::vec2 px) override { Add("BeginDrag"), points.push_back(px); }
+    void OnDrag(glm::vec2 px) override { Add("Drag"), points.push_back(px); }
+    void OnEndDrag(glm::vec2 px) override { Add("EndDrag"), points.push_back(px); }
 };
 
 class PointerRouterTest : public ::testing::Test {
@@ -104,6 +114,37 @@ TEST_F(PointerRouterTest, DraggingFromTileToTileLeavesOneAndEntersTheOther) {
     driver.DragScreen(At(b));
     driver.ReleaseScreen(At(b));
     EXPECT_EQ(log, (std::vector<std::string>{"a.Enter", "a.Down", "a.Exit", "b.Enter", "a.Up"}));
+}
+
+TEST_F(PointerRouterTest, AFingerMovedFarFromAPressInAListEndsThePressAndDragsTheList) {
+    Node& list = canvas.AddChild("list");
+    list.AddComponent<engine::RectTransform>().sizeDelta = {800.f, 1200.f};
+    DragRecorder& scroll = list.AddComponent<DragRecorder>();
+    scroll.log = &log;
+    Node& item = list.AddChild("item");
+    item.AddComponent<engine::RectTransform>().sizeDelta = {200.f, 200.f};
+    item.AddComponent<engine::Image>();
+    item.AddComponent<Recorder>().log = &log;
+    scene.Awaken();
+    const glm::vec2 at = At(item);
+    const float threshold = engine::PointerRouter::DragThreshold(engine::App::screenSize());
+
+    // Under the threshold the press stands and the release clicks.
+    driver.PressScreen(at);
+    driver.DragScreen(at + glm::vec2(0.f, threshold - 1.f));
+    driver.ReleaseScreen(at + glm::vec2(0.f, threshold - 1.f));
+    EXPECT_EQ(log, (std::vector<std::string>{"item.Enter", "item.Down", "item.Up", "item.Click"}));
+
+    log.clear();
+    driver.PressScreen(at);
+    driver.DragScreen(at + glm::vec2(0.f, threshold + 1.f));
+    driver.DragScreen(at + glm::vec2(0.f, 90.f));
+    driver.ReleaseScreen(at + glm::vec2(0.f, 120.f));
+    EXPECT_EQ(log, (std::vector<std::string>{"item.Down", "item.Exit", "item.Up", "list.BeginDrag",
+                                             "list.Drag", "list.Drag", "list.EndDrag"}));
+    EXPECT_EQ(scroll.points,
+              (std::vector<glm::vec2>{at, at + glm::vec2(0.f, threshold + 1.f),
+                                      at + glm::vec2(0.f, 90.f), at + glm::vec2(0.f, 120.f)}));
 }
 
 TEST_F(PointerRouterTest, TheLastThingTouchedIsLeftWhenTheNextPressLandsElsewhere) {
