@@ -30,6 +30,9 @@ inline constexpr float kBurstJumpHeightMin = 0.25f;
 inline constexpr float kBurstJumpHeightMax = 0.6f;
 inline constexpr float kBurstJumpTimeMin = 0.15f;
 inline constexpr float kBurstJumpTimeMax = 0.3f;
+// Bursts made at scene start: a burst lives 1.2 x kBurstDuration, two per removal, so this
+// covers four removals within 0.66 s, quicker than a person taps.
+inline constexpr int kBurstPreload = 8;
 
 // Level timer: seconds the bar takes to fill at the start of a level.
 inline constexpr float kTimerFill = 1.2f;
@@ -51,7 +54,7 @@ inline constexpr glm::vec4 kTileBodyColor{0.86f, 0.66f, 0.42f, 1.f};
 
 // Timer bar above the board (world units); its left end keeps kTimerBarMoveIn from the
 // view's left edge.
-inline constexpr glm::vec3 kTimerBarPosition{0.f, 0.5f, 8.1f};
+inline constexpr glm::vec3 kTimerBarPosition{0.f, 0.5f, 7.85f};
 inline constexpr float kTimerBarMoveIn = 1.05f;
 inline constexpr float kTimerBarLength = 7.9f;
 inline constexpr float kTimerBarThickness = 0.22f;
@@ -59,7 +62,7 @@ inline constexpr glm::vec4 kTimerBarTrackColor{0.42f, 0.30f, 0.22f, 1.f};
 inline constexpr glm::vec4 kTimerBarFillColor{0.40f, 0.78f, 0.36f, 1.f};
 
 // The board-side level label, above the timer bar.
-inline constexpr glm::vec3 kLevelLabelPosition{0.f, 0.5f, 8.9f};
+inline constexpr glm::vec3 kLevelLabelPosition{0.f, 0.5f, 8.55f};
 inline constexpr float kLevelLabelSize = 0.55f;
 inline constexpr glm::vec4 kLevelLabelColor{0.36f, 0.25f, 0.18f, 1.f};
 
