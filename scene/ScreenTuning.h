@@ -70,6 +70,9 @@ inline constexpr glm::vec2 kCaptionBox{260.f, 60.f};  // the rectangle a caption
 // The play button breathes.
 inline constexpr float kPlayPulseScale = 1.06f;
 inline constexpr float kPlayPulseTime = 0.7f;  // s each way
+// The way on from a result screen swells a little, slower than the play button.
+inline constexpr float kButtonPulseScale = 1.05f;
+inline constexpr float kButtonPulseTime = 0.9f;  // s each way
 // The title critters wobble in turn.
 inline constexpr float kCritterWobble = 0.9f;      // s per wobble
 inline constexpr float kCritterRest = 2.2f;        // s between wobbles

@@ -19,6 +19,7 @@
 #include "flow/LostScript.h"
 #include "flow/MainCanvas.h"
 #include "flow/PauseScript.h"
+#include "flow/SelectLevelClickButton.h"
 #include "flow/SelectLevelScript.h"
 #include "flow/Settings.h"
 #include "flow/StarControl.h"
@@ -38,8 +39,10 @@
 #include "platform/WidgetLayout.h"
 #include "presentation/EffectControl.h"
 #include "scene/ScreenTuning.h"
+#include "widgets/EventBindings.h"
 #include "widgets/OnClickCanvasButton.h"
 #include "widgets/PagedScroll.h"
+#include "widgets/ScaleInOut.h"
 #include "widgets/UIShaker.h"
 #include "widgets/UISpread.h"
 
@@ -231,6 +234,17 @@ Node& PillButton(Node& parent, const std::string& name, const Place& p, const Te
         Widget(n, "Label",
                Middle({left + iconSide + gap + textWidth * 0.5f, lift}, {textWidth + fontSize, h}));
     Shadow(Label(labelNode, text, fontSize, t::kWhite));
+    return n;
+}
+
+// A holder that swells gently while it is on show, to draw the eye to the button inside.
+// The swell lives on the holder: the button's tap zoom owns the button's own scale.
+Node& Pulsing(Node& parent, const std::string& name, const Place& p) {
+    Node& n = Widget(parent, name, p);
+    ScaleInOut& pulse = n.AddComponent<ScaleInOut>();
+    pulse.to = glm::vec3(t::kButtonPulseScale, t::kButtonPulseScale, 1.f);
+    pulse.duration = t::kButtonPulseTime;
+    n.AddComponent<EventBindings>().onEnable.push_back([&pulse] { pulse.StartAnim(); });
     return n;
 }
 
@@ -429,9 +443,10 @@ WinScript& BuildWin(Node& canvasNode, const Art& art) {
     RoundButton(card, "HomeButton",
                 Middle({t::kCardRoundX, t::kCardButtonY}, glm::vec2(t::kCardRoundSize)),
                 art.roundBlue, art.home, [&win] { win.HomeButton(); });
-    PillButton(card, "ContinueButton", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize),
-               art.pillGreen, art.next, "NEXT", t::kCardPillFontSize,
-               [&win] { win.ContinueButton(); });
+    PillButton(
+        Pulsing(card, "ContinuePulse", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize)),
+        "ContinueButton", Middle({0.f, 0.f}, t::kCardPillSize), art.pillGreen, art.next, "NEXT",
+        t::kCardPillFontSize, [&win] { win.ContinueButton(); });
     return win;
 }
 
@@ -454,9 +469,10 @@ LostScript& BuildLose(Node& canvasNode, const Art& art) {
     RoundButton(card, "HomeButton",
                 Middle({t::kCardRoundX, t::kCardButtonY}, glm::vec2(t::kCardRoundSize)),
                 art.roundBlue, art.home, [&lost] { lost.HomeButton(); });
-    PillButton(card, "TryAgainButton", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize),
-               art.pillOrange, art.restart, "RETRY", t::kCardPillFontSize,
-               [&lost] { lost.TryAgainButton(); });
+    PillButton(
+        Pulsing(card, "TryAgainPulse", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize)),
+        "TryAgainButton", Middle({0.f, 0.f}, t::kCardPillSize), art.pillOrange, art.restart,
+        "RETRY", t::kCardPillFontSize, [&lost] { lost.TryAgainButton(); });
     return lost;
 }
 
@@ -606,14 +622,18 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     pager.rows = t::kSelectRows;
     pager.padTop = t::kGridPadTop;
     pager.turnTime = t::kPageScrollTime;
-    Node& up =
-        RoundButton(footer, "PageUpButton",
-                    Bottom({-t::kSelectArrowX, t::kSelectArrowY}, glm::vec2(t::kSelectArrowSize)),
-                    art.roundOrange, art.up, [&pager] { pager.Turn(-1); });
-    Node& down =
-        RoundButton(footer, "PageDownButton",
-                    Bottom({t::kSelectArrowX, t::kSelectArrowY}, glm::vec2(t::kSelectArrowSize)),
-                    art.roundOrange, art.down, [&pager] { pager.Turn(1); });
+    // The arrows zoom like the level cells; a quick second tap turns one more page.
+    const auto arrow = [&](const char* name, float x, const Texture* icon, int pagesBy) -> Node& {
+        Node& n =
+            RoundFace(footer, name, Bottom({x, t::kSelectArrowY}, glm::vec2(t::kSelectArrowSize)),
+                      art.roundOrange, icon, true);
+        n.AddComponent<SelectLevelClickButton>();
+        n.AddComponent<EventBindings>().onClick.push_back(
+            [&pager, pagesBy] { pager.Turn(pagesBy); });
+        return n;
+    };
+    Node& up = arrow("PageUpButton", -t::kSelectArrowX, art.up, -1);
+    Node& down = arrow("PageDownButton", t::kSelectArrowX, art.down, 1);
     engine::Image* upFace = up.GetComponent<engine::Image>();
     engine::Image* upIcon = up.FindChild("Icon")->GetComponent<engine::Image>();
     engine::Image* downFace = down.GetComponent<engine::Image>();

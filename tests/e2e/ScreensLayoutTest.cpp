@@ -18,6 +18,7 @@
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "flow/PauseScript.h"
+#include "flow/SelectLevelClickButton.h"
 #include "flow/SelectLevelScript.h"
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
@@ -144,7 +145,9 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
                                                             const Node& panel) {
         std::vector<const WidgetLayout::Widget*> found;
         for (const WidgetLayout::Widget& w : layout.widgets()) {
-            if (w.node->GetComponent<game::OnClickCanvasButton>() && IsUnder(w.node, panel)) {
+            const bool button = w.node->GetComponent<game::OnClickCanvasButton>() ||
+                                w.node->GetComponent<game::SelectLevelClickButton>();
+            if (button && IsUnder(w.node, panel)) {
                 found.push_back(&w);
             }
         }

@@ -2,6 +2,7 @@
 // the star sequence, unlocking, and the ways on from each screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +217,27 @@ TEST_F(ResultScreenTest, RunningOutOfTimeShowsTheLoseScreenAndStoresNothing) {
         flow.driver.Step();
     }
     EXPECT_NEAR(Time::realtimeSinceStartup() - start, 0.5, kFrame + 1e-6);
+}
+
+TEST_F(ResultScreenTest, TheWayOnFromTheLoseScreenSwellsGentlyWhileTheScreenIsUp) {
+    PlayLevel(200);
+    for (int i = 0; i < 60 * 120 && MainState::state == State::Ingame; ++i) flow.driver.Step();
+    ASSERT_EQ(MainState::state, State::GameOver);
+    engine::Node* card = flow.lost().rec->node();
+    engine::Node* pulse = card->FindChild("TryAgainPulse");
+    ASSERT_NE(pulse, nullptr);
+    float lowest = 2.f;
+    float highest = 0.f;
+    for (int i = 0; i < 150; ++i) {
+        flow.driver.Step();
+        lowest = std::min(lowest, pulse->localScale().x);
+        highest = std::max(highest, pulse->localScale().x);
+    }
+    EXPECT_GT(highest, 1.04f);
+    EXPECT_LE(highest, 1.05f + 1e-5f);
+    EXPECT_LT(lowest, 1.01f) << "it comes back down";
+    EXPECT_EQ(pulse->FindChild("TryAgainButton")->localScale(), glm::vec3(1.f))
+        << "the button's own scale is left to its tap zoom";
 }
 
 TEST_F(ResultScreenTest, TryAgainReplaysTheSameLevelAfreshEvenWhileTheScreenSlidesIn) {
