@@ -2,8 +2,12 @@
 #include "app/Autoplayer.h"
 
 #include "board/TypeAction.h"
+#include "flow/InGameScript.h"
+#include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
 #include "presentation/Boxlet.h"
 
 namespace game {
@@ -31,6 +35,12 @@ bool Autoplayer::FindPair() {
     }
     for (int r = 0; r < rules.row; ++r) {
         for (int c = 0; c < rules.col; ++c) searcher_.map(r, c) = rules.map(r, c);
+    }
+    // A raised hint is followed first, as a person would.
+    if (rules.found0 && rules.found1 && rules.map[*rules.found0] && rules.map[*rules.found1]) {
+        first_ = *rules.found0;
+        second_ = *rules.found1;
+        return true;
     }
     const Grid<Boxlet*>& tiles = *rules.listScipt;
     auto settled = [&](int r, int c) {
@@ -84,9 +94,22 @@ engine::Node* Autoplayer::NextTap(double now) {
         return (*rules.listBoxlet)(selected.R, selected.C);
     }
     Forget();
-    if (!FindPair()) return nullptr;
+    if (!FindPair()) {
+        engine::Node* help = HelpButton();
+        if (help) nextTapAt_ = now + HumanPause();
+        return help;
+    }
     nextTapAt_ = now + HumanPause();
     return (*rules.listBoxlet)(first_->R, first_->C);
+}
+
+engine::Node* Autoplayer::HelpButton() {
+    MainCanvas* canvas = MainCanvas::Main();
+    const InGameScript* panel = canvas ? canvas->inGameScript : nullptr;
+    if (!panel) return nullptr;
+    if (panel->findInt > 0 && panel->findImage) return panel->findImage->node();
+    if (panel->renewInt > 0 && panel->renewImage) return panel->renewImage->node();
+    return nullptr;
 }
 
 }  // namespace game

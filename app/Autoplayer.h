@@ -20,13 +20,18 @@ class Autoplayer {
   public:
     explicit Autoplayer(uint64_t seed);
 
-    // The tile to tap in this frame, or null; `now` is the game's real time in seconds.
+    // What to tap in this frame, or null; `now` is the game's real time in seconds. A
+    // tile, or, when the board offers no pair (a fresh deal can be dead), the hint button
+    // (which reshuffles a dead board and raises a pair) and then the reshuffle button, as
+    // long as the level has uses of them left.
     engine::Node* NextTap(double now);
     // Forget a half-made pair (a new level, a reset).
     void Forget();
 
   private:
     bool FindPair();
+    // The in-game panel's hint or reshuffle button, whichever still has uses; else null.
+    static engine::Node* HelpButton();
     double HumanPause();
 
     GamePlaying searcher_;  // a private copy of the board for trying pairs

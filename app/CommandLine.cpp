@@ -96,6 +96,10 @@ constexpr OptionDef kOptions[] = {
     {"--seed", "S", "seed the random generator with S (default: from the system)", SetSeed},
     {"--prefs", "PATH", "keep progress in PATH (the log goes beside it)",
      SetPath<&Options::prefsPath>},
+    {"--assets", "DIR",
+     "read the pictures, font and sounds from DIR instead of the build's assets folder; "
+     "a missing or broken one ends the run",
+     SetPath<&Options::assetDir>},
     {"--screenshot", "PATH", "save the last frame as a PNG file at PATH",
      SetPath<&Options::screenshotPath>},
     {"--autoplay", "", "let the built-in player play, tapping tiles like a person",
@@ -104,6 +108,9 @@ constexpr OptionDef kOptions[] = {
      SetCount<&Options::levels, 1, kMaxLevels>},
     {"--start-level", "N", "start level N at once, without the home screen",
      SetCount<&Options::startLevel, 1, kMaxLevels>},
+    {"--trace", "PATH",
+     "write where taps reach buttons, level cells and tiles to PATH (window runs)",
+     SetPath<&Options::tracePath>},
 };
 
 const OptionDef* Find(std::string_view name) {

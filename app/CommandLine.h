@@ -19,10 +19,12 @@ class CommandLine {
         int height = 960;
         std::optional<uint64_t> seed{};
         std::string prefsPath{};          // empty: the store's default place
+        std::string assetDir{};           // empty: the build's generated assets
         std::string screenshotPath{};     // empty: none
         bool autoplay = false;            // the built-in player plays
         std::optional<int> levels{};      // stop after this many levels played
         std::optional<int> startLevel{};  // start this level directly
+        std::string tracePath{};          // empty: no tap-map trace (window runs)
 
         bool operator==(const Options&) const = default;
     };

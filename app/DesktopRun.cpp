@@ -11,6 +11,7 @@
 
 #include "app/BuildScene.h"
 #include "app/DirectStart.h"
+#include "app/TraceWriter.h"
 #include "platform/App.h"
 #include "platform/AudioDevice.h"
 #include "platform/ImageWrite.h"
@@ -50,6 +51,7 @@ bool DesktopRun::Start() {
     window_ = engine::GlfwWindow::Open(config);
     if (!window_) return false;
     renderer_ = std::make_unique<engine::GlRenderer>();
+    windowOpenAt_ = Clock::now();
 
     audio_ = engine::OpenALAudio::Open();
     if (audio_) {
@@ -63,6 +65,11 @@ bool DesktopRun::Start() {
     BuildScene(*scene_);
     scene_->Awaken();
     router_ = std::make_unique<engine::PointerRouter>(*scene_);
+    sceneBuiltAt_ = Clock::now();
+    if (!options_.tracePath.empty()) {
+        trace_ = std::make_unique<TraceWriter>(options_.tracePath);
+        if (!trace_->open()) return false;
+    }
     return true;
 }
 
@@ -82,6 +89,7 @@ bool DesktopRun::RunOneFrame() {
     scene_->RunFrame(dt);
     if (frames_ == 0 && options_.startLevel) DirectStart::Level(options_.startLevel);
     const Clock::time_point renderStart = Clock::now();
+    if (frames_ == 0) firstRenderAt_ = renderStart;
     renderer_->Render(*scene_, window_->framebufferSize());
     const double renderTime = Seconds(Clock::now() - renderStart);
     renderSeconds_ += renderTime;
@@ -93,11 +101,24 @@ bool DesktopRun::RunOneFrame() {
     // Read before the swap: afterwards the back buffer's contents are undefined.
     if (last && !options_.screenshotPath.empty()) Capture();
     window_->SwapBuffers();
+    if (trace_) {
+        trace_->AfterFrame(*scene_,
+                           glm::vec2(window_->windowSize()) /
+                               glm::max(glm::vec2(window_->framebufferSize()), glm::vec2(1.f)));
+    }
 
     if (frames_ == 1) {
-        char line[64];
-        std::snprintf(line, sizeof line, "first frame shown %.0f ms after start",
-                      1000.0 * Seconds(Clock::now() - started_));
+        // Where start-up went, so a slow start can be traced to its phase.
+        const Clock::time_point shown = Clock::now();
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "first frame shown %.0f ms after start (window %.0f ms, scene build %.0f ms, "
+                      "scene start %.0f ms, first draw %.0f ms)",
+                      1000.0 * Seconds(shown - started_),
+                      1000.0 * Seconds(windowOpenAt_ - started_),
+                      1000.0 * Seconds(sceneBuiltAt_ - windowOpenAt_),
+                      1000.0 * Seconds(firstRenderAt_ - sceneBuiltAt_),
+                      1000.0 * Seconds(shown - firstRenderAt_));
         engine::Log::Info(line);
     }
     return !last;
@@ -166,6 +187,7 @@ int DesktopRun::Finish() {
                       1000.0 * renderMaxSeconds_, st.drawCalls, st.meshInstances, st.widgets);
         engine::Log::Info(line);
     }
+    trace_.reset();
     router_.reset();
     scene_.reset();
     engine::AudioDevice::Install(nullptr);

@@ -22,6 +22,8 @@ struct PointerButton;
 
 namespace game {
 
+class TraceWriter;
+
 class DesktopRun {
   public:
     using Clock = std::chrono::steady_clock;
@@ -56,12 +58,17 @@ class DesktopRun {
 
     CommandLine::Options options_;
     Clock::time_point started_;
+    // Start-up phases, for the first-frame log line.
+    Clock::time_point windowOpenAt_;
+    Clock::time_point sceneBuiltAt_;
+    Clock::time_point firstRenderAt_;
 
     std::unique_ptr<engine::GlfwWindow> window_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::unique_ptr<engine::OpenALAudio> audio_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::PointerRouter> router_;
+    std::unique_ptr<TraceWriter> trace_;  // only with --trace
 
     std::vector<engine::PointerButton> buttons_;
     std::optional<Clock::time_point> lastFrame_;

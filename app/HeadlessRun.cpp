@@ -26,6 +26,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/RectTransform.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 
@@ -38,6 +39,9 @@ constexpr double kLevelEndPause = 1.0;  // s
 constexpr double kLevelSlack = 30.0;  // s
 // Seconds between two taps on the screens' buttons.
 constexpr double kScreenTapPause = 0.6;
+// The player taps every second or so and each tap selects, removes, or moves on to another
+// screen; this long without any of that is a game that no longer answers.
+constexpr double kStuckAfter = 60.0;  // s of real time
 }  // namespace
 
 HeadlessRun::HeadlessRun(const CommandLine::Options& options)
@@ -82,6 +86,12 @@ void HeadlessRun::OnLevelEnd() {
         ++figures_.levelsLost;
     }
     ++levelsPlayed_;
+    // Nothing reads what the silent device played; kept, it would grow with every sound
+    // of a long run.
+    audio_.ClearPlays();
+    if (levelsPlayed_ == RunFigures::kSettledLevel) {
+        figures_.rssSettledKb = RunFigures::ResidentKilobytes();
+    }
     levelOver_ = true;
     nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
 }
@@ -180,14 +190,48 @@ void HeadlessRun::Play() {
         levelOver_ = false;
         return;
     }
-    if (engine::Node* tile = player_->NextTap(now)) {
-        engine::Input::QueuePointer(engine::PointerPhase::Down, tile);
-        engine::Input::QueuePointer(engine::PointerPhase::Up, tile);
+    if (engine::Node* target = player_->NextTap(now)) {
+        if (target->GetComponent<engine::RectTransform>()) {
+            TapOnScreen(*target);  // the hint or reshuffle button
+        } else {
+            engine::Input::QueuePointer(engine::PointerPhase::Down, target);
+            engine::Input::QueuePointer(engine::PointerPhase::Up, target);
+        }
     }
 }
 
+void HeadlessRun::Watch() {
+    MainCanvas* canvas = MainCanvas::Main();
+    MainObjControl* board = MainObjControl::Instant();
+    if (!canvas || !board) return;
+    const TypeAction& rules = *board->typeAction;
+    Progress now;
+    now.state = static_cast<int>(MainState::state);
+    now.paused = rules.isPause;
+    now.fading =
+        canvas->faderScript && canvas->faderScript->image && canvas->faderScript->image->enabled();
+    now.level = Settings::GetLevel();
+    now.removed = rules.number;
+    now.reshuffles = rules.reshuffleCount;
+    now.selected = rules.pos1 ? rules.pos1->R * rules.col + rules.pos1->C : -1;
+    now.levelsPlayed = levelsPlayed_;
+    const double t = engine::Time::realtimeSinceStartup();
+    if (!(now == progress_)) {
+        progress_ = now;
+        progressAt_ = t;
+        return;
+    }
+    if (t - progressAt_ < kStuckAfter) return;
+    engine::Log::Error("autoplay stuck: nothing changed for " + std::to_string(kStuckAfter) +
+                       " s (state " + std::to_string(now.state) + ", level " +
+                       std::to_string(now.level) + ", " + std::to_string(now.removed) +
+                       " pairs removed, " + std::to_string(levelsPlayed_) + " levels played)");
+    stuck_ = true;
+}
+
 bool HeadlessRun::RunOneFrame() {
-    if (!scene_ || finished_ || figures_.frames() >= frameLimit_ || engine::App::quitRequested()) {
+    if (!scene_ || finished_ || stuck_ || figures_.frames() >= frameLimit_ ||
+        engine::App::quitRequested()) {
         return false;
     }
     if (player_) Play();
@@ -199,7 +243,8 @@ bool HeadlessRun::RunOneFrame() {
     const auto t1 = std::chrono::steady_clock::now();
     figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count(), inPlay,
                       AllocationCounter::count() - allocationsBefore);
-    return figures_.frames() < frameLimit_ && !engine::App::quitRequested();
+    if (player_) Watch();
+    return !stuck_ && figures_.frames() < frameLimit_ && !engine::App::quitRequested();
 }
 
 int HeadlessRun::Finish() {
@@ -215,6 +260,7 @@ int HeadlessRun::Finish() {
             exitCode_ = 1;
         }
     }
+    figures_.rssEndKb = RunFigures::ResidentKilobytes();
     std::printf("%s\n", figures_.Json().c_str());
     std::fflush(stdout);
     engine::PrefsStore::Current().Flush();

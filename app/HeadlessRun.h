@@ -45,6 +45,9 @@ class HeadlessRun {
     void PlayThroughScreens(double now);
     // A tap at where `node` shows on the screen, through the same router as a finger.
     void TapOnScreen(engine::Node& node);
+    // Fails the run when nothing the player sees has changed for kStuckAfter seconds:
+    // taps that have no effect, or a board the player finds nothing to tap on.
+    void Watch();
 
     CommandLine::Options options_;
     engine::RecordingAudio audio_;
@@ -55,6 +58,7 @@ class HeadlessRun {
     RunFigures figures_;
     uint64_t frameLimit_;
     bool finished_ = false;
+    bool stuck_ = false;  // the watchdog ended the run
     int exitCode_ = 0;
 
     // Autoplay progress.
@@ -62,6 +66,21 @@ class HeadlessRun {
     bool levelOver_ = false;
     double nextLevelAt_ = 0.0;  // s of real time
     int levelsPlayed_ = 0;
+
+    // What the watchdog compares from frame to frame.
+    struct Progress {
+        int state = -1;
+        bool paused = false;
+        bool fading = false;
+        int level = 0;
+        int removed = 0;
+        int reshuffles = 0;
+        int selected = -1;  // cell index of the first selected tile, -1 for none
+        int levelsPlayed = 0;
+        bool operator==(const Progress&) const = default;
+    };
+    Progress progress_;
+    double progressAt_ = 0.0;  // s of real time
 };
 
 }  // namespace game

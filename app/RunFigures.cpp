@@ -3,13 +3,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "app/AllocationCounter.h"
 
 namespace game {
 
+std::optional<long> RunFigures::ResidentKilobytes() {
+    // statm: total and resident size in pages.
+    std::ifstream statm("/proc/self/statm");
+    long total = 0;
+    long resident = 0;
+    if (!(statm >> total >> resident)) return std::nullopt;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return std::nullopt;
+    return resident * (pageSize / 1024);
+}
+
 void RunFigures::StartMeasuring() {
     measuring_ = true;
+    rssStartKb = ResidentKilobytes();
     measuredFrames_ = 0;
     updateSum_ = 0.0;
     updateMax_ = 0.0;
@@ -45,10 +60,13 @@ std::string RunFigures::Json() const {
     char tail[256];
     std::snprintf(tail, sizeof tail,
                   "],\"removals\":%d,\"reshuffles\":%d,\"frames\":%llu,\"update_us_mean\":%.2f,"
-                  "\"update_us_max\":%.2f,\"allocs_per_frame\":%s}",
+                  "\"update_us_max\":%.2f,\"allocs_per_frame\":%s",
                   removals, reshuffles, static_cast<unsigned long long>(frames_), mean, updateMax_,
                   allocs);
-    return head + starList + tail;
+    auto kb = [](const std::optional<long>& v) { return v ? std::to_string(*v) : "null"; };
+    return head + starList + tail + ",\"rss_start_kb\":" + kb(rssStartKb) + ",\"rss_level" +
+           std::to_string(kSettledLevel) + "_kb\":" + kb(rssSettledKb) +
+           ",\"rss_end_kb\":" + kb(rssEndKb) + "}";
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@ class RunFigures {
     std::vector<int> stars;  // one rating per won level, in play order
     int removals = 0;        // pairs removed
     int reshuffles = 0;      // every shuffle of the board, automatic or asked for
+    // Resident memory (kB) when measuring starts, when the level numbered
+    // kSettledLevel has been played, and at the end of the run: a long run's memory must
+    // stay flat once the first levels have warmed every pool. Absent where the system
+    // does not tell.
+    static constexpr int kSettledLevel = 20;
+    std::optional<long> rssStartKb;
+    std::optional<long> rssSettledKb;
+    std::optional<long> rssEndKb;
+
+    // The process's resident memory now (kB), from /proc; absent without it.
+    static std::optional<long> ResidentKilobytes();
 
     // Frame costs are counted from the first call of StartMeasuring on (after the
     // start-up work), so one-off set-up does not blur the steady figures.

@@ -12,9 +12,11 @@
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "platform/FilePrefs.h"
+#include "platform/Fonts.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -46,10 +48,32 @@ void OpenLogBeside(const std::string& prefsPath) {
     if (!fs::exists(log, ec)) engine::Log::Info("no log file: cannot open " + log.string());
 }
 
+// A missing or broken asset (its error line names it) ends the run with this code.
+constexpr int kBrokenAssets = 3;
+// The font every text is drawn with, in the asset folder.
+constexpr const char* kGameFont = "font/Quicksand-Bold.ttf";
+
+bool AssetsBroken() {
+    return !engine::Resources::broken().empty();
+}
+
+// The scene loads its pictures and sounds while it is built and started, so the check
+// runs between frames; the font is checked before anything else.
+bool AssetFolderUsable(const std::string& dir) {
+    engine::Resources::SetRoot(dir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        engine::Log::Error("no asset folder at " + dir);
+        return false;
+    }
+    return engine::Fonts::Require(dir + "/" + kGameFont);
+}
+
 template <typename Run>
 int Drive(Run& run) {
-    while (!g_signalled && run.RunOneFrame()) run.WaitForNextFrame();
-    return run.Finish();
+    while (!g_signalled && !AssetsBroken() && run.RunOneFrame()) run.WaitForNextFrame();
+    const int code = run.Finish();
+    return AssetsBroken() ? kBrokenAssets : code;
 }
 
 int RunHeadless(const game::CommandLine::Options& options) {
@@ -104,6 +128,11 @@ int main(int argc, char** argv) {
     const std::string prefsPath =
         options.prefsPath.empty() ? engine::FilePrefs::DefaultPath() : options.prefsPath;
     OpenLogBeside(prefsPath);
+    if (!AssetFolderUsable(options.assetDir.empty() ? engine::Resources::root()
+                                                    : options.assetDir)) {
+        engine::Log::SetFile("");
+        return kBrokenAssets;
+    }
     int code = 0;
     {
         engine::FilePrefs prefs(prefsPath);

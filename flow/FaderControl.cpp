@@ -19,12 +19,13 @@ float Progress(float elapsed, float duration) {
 }  // namespace
 
 void FaderControl::Fade(Callback0 fn) {
-    StartTask(StartFade(std::move(fn)));
+    lastFade_ = StartTask(StartFade(std::move(fn)));
 }
 
 void FaderControl::FadeMain(Callback0 fn) {
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->faderScript) {
+        if (canvas->faderScript->fading()) return;
         canvas->faderScript->Fade(std::move(fn));
     } else if (fn) {
         fn();

@@ -21,14 +21,21 @@ class FaderControl : public engine::Component {
     // each runs its own middle step once.
     void Fade(Callback0 fn);
     // Fades with the screen root's fader, the way every screen change goes; a scene
-    // without one runs the middle step at once, so the change still happens.
+    // without one runs the middle step at once, so the change still happens. While a fade
+    // covers the screen no second one is taken: a button whose action fires after its
+    // press animation, or the back key, would otherwise run a middle step meant for a
+    // screen the first fade has already left.
     static void FadeMain(Callback0 fn);
     // Darken, call fn under full cover, clear. Unscaled time, so it runs while paused.
     engine::Task StartFade(Callback0 fn);
     void SetActive(bool isActive);
+    // A fade is under way (every fade lasts as long, so the last one started ends last).
+    bool fading() const { return IsTaskRunning(lastFade_); }
 
   private:
     void SetAlpha(glm::vec4 c, float alpha);
+
+    engine::TaskHandle lastFade_;
 };
 
 }  // namespace game

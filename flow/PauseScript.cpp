@@ -19,12 +19,19 @@ TypeAction* Rules() {
 
 }  // namespace
 
+// Already paused (the back key on the pause screen), a second pause would only take the
+// fade that the pause screen's own buttons need: one refused there stays locked while time
+// stands still.
 void PauseScript::PauseGame() {
     if (!MainState::allowButton) return;
+    if (const TypeAction* rules = Rules(); rules && rules->isPause) return;
     FaderControl::FadeMain([this] { Midle(); });
 }
 
+// The level can end while the screen darkens (the last pair's burst, the timer): its
+// result screen then stays, unpaused.
 void PauseScript::Midle() {
+    if (MainState::state != MainState::State::Ingame) return;
     SetActive(true);
     engine::Time::SetTimeScale(0.f);
     if (TypeAction* rules = Rules()) rules->isPause = true;

@@ -16,7 +16,7 @@ engine::Material* MatControl::MatList::PopFront() {
 void MatControl::MatList::PushBack(engine::Material* mat) {
     if (count_ == slots_.size()) {
         // Grow and unroll the ring so the front sits at slot 0 again.
-        std::vector<engine::Material*> grown(slots_.empty() ? 4 : slots_.size() * 2, nullptr);
+        std::vector<engine::Material*> grown(slots_.size() * 2, nullptr);
         for (std::size_t i = 0; i < count_; ++i) grown[i] = (*this)[i];
         slots_.swap(grown);
         head_ = 0;

@@ -19,6 +19,11 @@ class MatControl {
     // back never allocate once the ring has grown to the most a kind ever held.
     class MatList {
       public:
+        // Eight slots from the start: kinds are dealt evenly, so on the default board a
+        // kind never holds more than 2 x ceil(48 pairs / 16 kinds) = 6 materials and the
+        // ring never grows in play.
+        MatList() : slots_(8, nullptr) {}
+
         bool empty() const { return count_ == 0; }
         std::size_t size() const { return count_; }
         // The i-th material from the front.

@@ -8,6 +8,10 @@
 
 #include "platform/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -23,10 +27,20 @@ std::string& Identifier() {
     return id;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A new tab, so the game stays open behind the store page; noopener keeps that page from
+// reaching back into ours (and so gives no handle to tell a blocked pop-up by).
+// clang-format off
+EM_JS(int, critter_open_tab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+    return 1;
+});
+// clang-format on
+#endif
+
 bool SpawnOpener(const std::string& url) {
 #if defined(__EMSCRIPTEN__)
-    (void)url;
-    return false;
+    return critter_open_tab(url.c_str()) != 0;
 #else
     const char* opener = "xdg-open";
     char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};

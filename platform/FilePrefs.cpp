@@ -20,8 +20,6 @@ namespace {
 
 // A preference file is a few hundred bytes; anything this large is not ours to parse.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
-// A file of garbage must not flood the log: the first lines name themselves, the rest are counted.
-constexpr int kMaxLoggedBadLines = 20;
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
@@ -103,30 +101,16 @@ const char* ParseLine(std::string_view line, std::string_view& key, int& value) 
     return nullptr;
 }
 
-std::string Serialize(const std::map<std::string, int, std::less<>>& values) {
-    std::string text;
-    text.reserve(values.size() * 16);
-    char number[16];
-    for (const auto& [key, value] : values) {
-        text += key;
-        text += '=';
-        const auto res = std::to_chars(number, number + sizeof number, value);
-        text.append(number, res.ptr);
-        text += '\n';
-    }
-    return text;
-}
-
 std::string ParentDir(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
     return dir.empty() ? std::string(".") : dir;
 }
 
-bool MakeDirs(const std::string& dir, std::string& error) {
+bool MakeDirs(const std::filesystem::path& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        error = "cannot create directory " + dir + ": " + ec.message();
+        error = "cannot create directory " + dir.string() + ": " + ec.message();
         return false;
     }
     return true;
@@ -182,7 +166,12 @@ void SyncDir(const std::string& dir) {
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+FilePrefs::FilePrefs(std::string path)
+    : path_(std::move(path)),
+      dir_(ParentDir(path_)),
+      dirPath_(dir_),
+      temp_(path_ + ".tmp"),
+      bad_(path_ + ".bad") {
     Load();
 }
 
@@ -273,22 +262,35 @@ void FilePrefs::Load() {
             break;
     }
 
-    int badLines = 0;
-    bool damaged = false;
+    std::vector<BadLine> bad;
+    const std::size_t badCount = Parse(bytes, values_, bad);
+    if (badCount == 0) return;
+    for (const BadLine& line : bad) {
+        Log::Error("prefs: " + path_ + " line " + std::to_string(line.number) + ": " + line.reason);
+    }
+    if (badCount > bad.size()) {
+        Log::Error("prefs: " + path_ + ": " + std::to_string(badCount - bad.size()) +
+                   " more bad lines not listed");
+    }
+    Log::Error("prefs: " + path_ + " is damaged, " + std::to_string(values_.size()) +
+               " good entries kept; the original will be kept as " + path_ + ".bad");
+    aside_ = Aside::CopyBytes;
+    originalBytes_ = std::move(bytes);
+}
+
+std::size_t FilePrefs::Parse(std::string_view bytes, Values& values, std::vector<BadLine>& bad) {
+    std::size_t badCount = 0;
+    const auto report = [&](std::size_t number, const char* reason) {
+        if (++badCount <= kListedBadLines) bad.push_back({number, reason});
+    };
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
-    const auto report = [&](std::size_t number, const char* reason) {
-        damaged = true;
-        if (++badLines <= kMaxLoggedBadLines) {
-            Log::Error("prefs: " + path_ + " line " + std::to_string(number) + ": " + reason);
-        }
-    };
     while (pos < bytes.size()) {
         ++lineNumber;
         const std::size_t newline = bytes.find('\n', pos);
-        const bool terminated = newline != std::string::npos;
+        const bool terminated = newline != std::string_view::npos;
         const std::size_t end = terminated ? newline : bytes.size();
-        std::string_view line(bytes.data() + pos, end - pos);
+        std::string_view line = bytes.substr(pos, end - pos);
         pos = terminated ? newline + 1 : bytes.size();
         // Files edited on Windows are fine line by line.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -298,33 +300,38 @@ void FilePrefs::Load() {
         int value = 0;
         if (const char* reason = ParseLine(line, key, value)) {
             report(lineNumber, reason);
-        } else if (HasKey(key)) {
+        } else if (values.find(key) != values.end()) {
             report(lineNumber, "key repeated, the first value is kept");
         } else {
-            values_.emplace(std::string(key), value);
+            values.emplace(std::string(key), value);
             // Every line we write ends in '\n'; a last line without one was cut short, maybe
             // mid-number. Its value is still the best guess, but keep the original aside.
             if (!terminated) report(lineNumber, "no line end (file cut short?), value kept");
         }
     }
-    if (!damaged) return;
-    if (badLines > kMaxLoggedBadLines) {
-        Log::Error("prefs: " + path_ + ": " + std::to_string(badLines - kMaxLoggedBadLines) +
-                   " more bad lines not listed");
+    return badCount;
+}
+
+void FilePrefs::Serialize(const Values& values, std::string& text) {
+    text.clear();
+    text.reserve(values.size() * 16);
+    char number[16];
+    for (const auto& [key, value] : values) {
+        text += key;
+        text += '=';
+        const auto res = std::to_chars(number, number + sizeof number, value);
+        text.append(number, res.ptr);
+        text += '\n';
     }
-    Log::Error("prefs: " + path_ + " is damaged, " + std::to_string(values_.size()) +
-               " good entries kept; the original will be kept as " + path_ + ".bad");
-    aside_ = Aside::CopyBytes;
-    originalBytes_ = std::move(bytes);
 }
 
 bool FilePrefs::Save() {
     std::string error;
-    const std::string dir = ParentDir(path_);
-    const std::string temp = path_ + ".tmp";
-    const std::string bad = path_ + ".bad";
+    const std::string& dir = dir_;
+    const std::string& temp = temp_;
+    const std::string& bad = bad_;
 
-    bool ok = MakeDirs(dir, error);
+    bool ok = MakeDirs(dirPath_, error);
     if (ok && aside_ == Aside::CopyBytes) {
         // The copy is atomic too: a crash here must not leave half a .bad beside a good file.
         ok = WriteSynced(bad + ".tmp", originalBytes_, error) &&
@@ -334,7 +341,8 @@ bool FilePrefs::Save() {
             std::string().swap(originalBytes_);
         }
     }
-    ok = ok && WriteSynced(temp, Serialize(values_), error);
+    if (ok) Serialize(values_, text_);
+    ok = ok && WriteSynced(temp, text_, error);
     if (ok && aside_ == Aside::MoveFile) {
         // Only now, with the new file complete: the gap without a prefs file is one rename.
         if (::rename(path_.c_str(), bad.c_str()) == 0 || errno == ENOENT) {

@@ -15,9 +15,12 @@
 // memory and is retried after the next change or Flush, not every frame.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/PrefsStore.h"
 
@@ -27,6 +30,24 @@ class FilePrefs final : public PrefsStore {
   public:
     // Seconds between the first unsaved change and the save that writes it.
     static constexpr double kSaveDelay = 0.5;
+
+    using Values = std::map<std::string, int, std::less<>>;
+    struct BadLine {
+        std::size_t number;  // 1-based
+        const char* reason;
+    };
+
+    // A file of garbage must not flood the log or the memory: this many bad lines are named,
+    // the rest only counted.
+    static constexpr std::size_t kListedBadLines = 20;
+
+    // The file's rules on its bytes, with no file and no log: the good entries go into
+    // `values` (empty on entry). Returns the number of bad lines, a last line cut short
+    // (whose value is still kept) included; the first kListedBadLines go into `bad`.
+    static std::size_t Parse(std::string_view bytes, Values& values, std::vector<BadLine>& bad);
+    // The bytes a save writes, into `text` (replaced; its storage is reused from one save to
+    // the next): Parse reads them back as the same values without a bad line.
+    static void Serialize(const Values& values, std::string& text);
 
     explicit FilePrefs(std::string path);
     ~FilePrefs() override;
@@ -59,7 +80,13 @@ class FilePrefs final : public PrefsStore {
     bool Save();
 
     std::string path_;
-    std::map<std::string, int, std::less<>> values_;
+    // Derived from path_ once, so a save in play builds no strings.
+    std::string dir_;
+    std::filesystem::path dirPath_;
+    std::string temp_;
+    std::string bad_;
+    std::string text_;  // the file's next contents; its storage is reused
+    Values values_;
 
     bool dirty_ = false;
     bool stamped_ = false;           // dirtySince_ holds the Tick time of the first unsaved change

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace engine {
 namespace {
@@ -16,8 +17,9 @@ uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
            uint32_t{b[at + 3]};
 }
 
-// A font starts with a version tag and a table count whose directory must fit in the file;
-// checking that here keeps a truncated or wrong file from reaching the rasteriser.
+// A font starts with a version tag and a table count whose directory, and the tables it
+// lists, must fit in the file; checking that here keeps a truncated or wrong file from
+// reaching the rasteriser.
 const char* Problem(const std::vector<uint8_t>& b) {
     constexpr size_t kHeader = 12;
     constexpr size_t kTableRecord = 16;
@@ -28,6 +30,13 @@ const char* Problem(const std::vector<uint8_t>& b) {
     if (!known) return "not a TrueType or OpenType font";
     const size_t tables = (size_t{b[4]} << 8) | b[5];
     if (tables == 0 || kHeader + tables * kTableRecord > b.size()) return "the font is truncated";
+    // The rasteriser trusts every table to lie inside the file; a file cut short breaks that.
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = kHeader + i * kTableRecord;
+        const uint32_t offset = BigEndian32(b, record + 8);
+        const uint32_t length = BigEndian32(b, record + 12);
+        if (offset > b.size() || length > b.size() - offset) return "the font is truncated";
+    }
     return nullptr;
 }
 
@@ -39,6 +48,7 @@ std::optional<FontFile> FontFile::Load(const std::string& path) {
     if (!in) {
         Log::Error("cannot read font " + path + ": " +
                    (errno ? std::strerror(errno) : "cannot open the file"));
+        Resources::MarkBroken(path);
         return std::nullopt;
     }
     FontFile font;
@@ -46,10 +56,12 @@ std::optional<FontFile> FontFile::Load(const std::string& path) {
     font.bytes_.assign(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) {
         Log::Error("cannot read font " + path + ": read error");
+        Resources::MarkBroken(path);
         return std::nullopt;
     }
     if (const char* problem = Problem(font.bytes_)) {
         Log::Error("cannot use font " + path + ": " + problem);
+        Resources::MarkBroken(path);
         return std::nullopt;
     }
     return font;

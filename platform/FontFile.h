@@ -10,8 +10,8 @@ namespace engine {
 
 class FontFile {
   public:
-    // Reads the whole file. Empty, after one error line naming the file, when it cannot be
-    // read or does not start like a TrueType or OpenType font.
+    // Reads the whole file. Empty, after one error line naming the file (and marked broken
+    // in Resources), when it cannot be read or does not start like a TrueType or OpenType font.
     static std::optional<FontFile> Load(const std::string& path);
 
     const std::string& path() const { return path_; }

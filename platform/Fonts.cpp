@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FontFile.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -36,6 +37,12 @@ std::string FirstFontIn(const std::filesystem::path& dir) {
 void Fonts::SetDefault(std::string ttfPath) {
     Chosen() = std::move(ttfPath);
     ++version_;
+}
+
+bool Fonts::Require(std::string ttfPath) {
+    if (!FontFile::Load(ttfPath)) return false;
+    SetDefault(std::move(ttfPath));
+    return true;
 }
 
 std::string Fonts::DefaultPath() {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 // The decoder is third-party C; its warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -72,11 +73,13 @@ std::optional<AudioClip> OggDecoder::Load(const std::string& path) {
     if (!in) {
         Log::Error("cannot read sound " + path + ": " +
                    (errno ? std::strerror(errno) : "cannot open the file"));
+        Resources::MarkBroken(path);
         return std::nullopt;
     }
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) {
         Log::Error("cannot read sound " + path + ": read error");
+        Resources::MarkBroken(path);
         return std::nullopt;
     }
     std::optional<AudioClip> clip = Decode(bytes, path);
@@ -88,6 +91,7 @@ std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
                                             const std::string& name) {
     if (bytes.empty()) {
         Log::Error("cannot decode sound " + name + ": the file is empty");
+        Resources::MarkBroken(name);
         return std::nullopt;
     }
     int error = 0;
@@ -95,6 +99,7 @@ std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
     if (!v) {
         Log::Error("cannot decode sound " + name + ": " + Reason(error));
+        Resources::MarkBroken(name);
         return std::nullopt;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(v);
@@ -102,6 +107,7 @@ std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
     if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0) {
         Log::Error("cannot decode sound " + name + ": " + std::to_string(info.channels) +
                    " channels (only mono and stereo play)");
+        Resources::MarkBroken(name);
         stb_vorbis_close(v);
         return std::nullopt;
     }
@@ -121,12 +127,14 @@ std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
     stb_vorbis_close(v);
     if (clip.samples.empty()) {
         Log::Error("cannot decode sound " + name + ": it holds no audio");
+        Resources::MarkBroken(name);
         return std::nullopt;
     }
     // A damaged stream still plays up to the damage, which beats silence; say so once.
     if (!EndsWithLastPage(bytes)) {
         Log::Error("sound " + name + " is truncated: only " + std::to_string(clip.lengthSeconds()) +
                    " s could be decoded");
+        Resources::MarkBroken(name);
     }
     return clip;
 }

@@ -14,7 +14,8 @@ class OggDecoder {
   public:
     // Decodes the whole file; the clip is named after the file's stem. Empty, after one
     // error line naming the file, when the file cannot be read or is not a mono or stereo
-    // Ogg Vorbis stream with some audio in it.
+    // Ogg Vorbis stream with some audio in it. Every file that earns an error line, a
+    // truncated one that still gives what it holds included, is marked broken in Resources.
     static std::optional<AudioClip> Load(const std::string& path);
 
     // The same from bytes already in memory; `name` names the clip and the error line.

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "platform/Log.h"
 
@@ -23,6 +27,47 @@ struct Folder {
 std::map<std::string, Folder>& Cache() {
     static std::map<std::string, Folder> cache;
     return cache;
+}
+
+// One picture decoded; empty when it cannot be. Touches nothing shared, so several run at once.
+std::optional<Texture> Decode(const std::filesystem::path& p) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(p.string().c_str(), &w, &h, &n, 4);
+    if (!data) return std::nullopt;
+    Texture tex;
+    tex.name = p.stem().string();
+    tex.width = w;
+    tex.height = h;
+    tex.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return tex;
+}
+
+// A folder's pictures are most of the start-up work: on desktop they are decoded on a few
+// threads that are joined before the caller goes on (the browser build has no threads).
+std::vector<std::optional<Texture>> DecodeAll(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::optional<Texture>> out(files.size());
+#ifdef __EMSCRIPTEN__
+    for (std::size_t i = 0; i < files.size(); ++i) out[i] = Decode(files[i]);
+#else
+    constexpr unsigned kMaxThreads = 4;
+    const unsigned threads =
+        std::max(1u, std::min({kMaxThreads, std::thread::hardware_concurrency(),
+                               static_cast<unsigned>(files.size())}));
+    auto work = [&](unsigned first) {
+        for (std::size_t i = first; i < files.size(); i += threads) out[i] = Decode(files[i]);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& t : pool) t.join();
+#endif
+    return out;
+}
+
+std::vector<std::string>& Broken() {
+    static std::vector<std::string> paths;
+    return paths;
 }
 
 std::string& Root() {
@@ -57,27 +102,45 @@ const std::vector<const Texture*>& Resources::LoadAll(const std::string& folder)
     }
     if (ec || files.empty()) {
         Log::Error("resource folder " + dir.string() + " is missing or holds no pictures");
+        MarkBroken(dir.string());
         return f.list;
     }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-    for (const fs::path& p : files) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(p.string().c_str(), &w, &h, &n, 4);
-        if (!data) {
-            Log::Error("cannot decode picture " + p.string());
+    std::vector<std::optional<Texture>> decoded = DecodeAll(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!decoded[i]) {
+            Log::Error("cannot decode picture " + files[i].string());
+            MarkBroken(files[i].string());
             continue;
         }
-        auto tex = std::make_unique<Texture>();
-        tex->name = p.stem().string();
-        tex->width = w;
-        tex->height = h;
-        tex->rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(data);
-        f.list.push_back(tex.get());
-        f.owned.push_back(std::move(tex));
+        f.owned.push_back(std::make_unique<Texture>(std::move(*decoded[i])));
+        f.list.push_back(f.owned.back().get());
     }
     return f.list;
+}
+
+const Texture* Resources::Find(const std::string& folder, const std::string& name) {
+    for (const Texture* tex : LoadAll(folder)) {
+        if (tex->name == name) return tex;
+    }
+    const std::filesystem::path dir = std::filesystem::path(Root()) / folder;
+    const std::string path = (dir / (name + ".png")).string();
+    // A missing folder or an undecodable file has had its line already: one line per file.
+    for (const std::string& b : Broken()) {
+        if (b == path || b == dir.string()) return nullptr;
+    }
+    Log::Error("missing picture " + path);
+    MarkBroken(path);
+    return nullptr;
+}
+
+void Resources::MarkBroken(const std::string& path) {
+    Broken().push_back(path);
+}
+
+const std::vector<std::string>& Resources::broken() {
+    return Broken();
 }
 
 void Resources::Provide(const std::string& folder, std::vector<Texture> textures) {
@@ -92,6 +155,7 @@ void Resources::Provide(const std::string& folder, std::vector<Texture> textures
 
 void Resources::Clear() {
     Cache().clear();
+    Broken().clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Loads the pictures of a named resource folder, sorted by file name, once per
-// run; the textures live until the program ends.
+// run; the textures live until the program ends. Also keeps the run's list of assets
+// that could not be used, so the app can end the run instead of playing without them.
 #pragma once
 
 #include <string>
@@ -16,10 +17,19 @@ class Resources {
     static const std::string& root();
 
     // Every PNG of <root>/<folder>, sorted by file name; empty when the folder is
-    // missing (logged). A file that cannot be decoded is logged and skipped.
+    // missing. A file that cannot be decoded is skipped. Either is logged and marked broken.
     static const std::vector<const Texture*>& LoadAll(const std::string& folder);
+    // The picture <root>/<folder>/<name>.png; nullptr when it is missing (one error line
+    // naming the file, and marked broken) or did not decode (LoadAll said so already).
+    static const Texture* Find(const std::string& folder, const std::string& name);
+
+    // Every asset loader calls this, after its error line naming the file, for a file it
+    // could not use; the list lasts until Clear.
+    static void MarkBroken(const std::string& path);
+    static const std::vector<std::string>& broken();
     // Tests and generators put textures under a folder name without files.
     static void Provide(const std::string& folder, std::vector<Texture> textures);
+    // Forgets the loaded folders and the broken assets.
     static void Clear();
 };
 

@@ -70,6 +70,11 @@ void Scene::Awaken() {
         if (c->enabled_ && c->node_->activeInHierarchy()) c->OnEnable();
     }
     pendingAwake_.clear();
+    // Every component starts at most once: room for all of them now means a component
+    // that first becomes active in play (a pooled burst, a screen) starts without allocating.
+    if (started_.capacity() < components_.size()) {
+        started_.reserve(std::max(components_.size(), 2 * started_.capacity()));
+    }
 }
 
 void Scene::Dispatch(const PointerEvent& e) {

@@ -51,6 +51,15 @@ void WaitAwaiter::await_suspend(Task::Handle h) const noexcept {
     p.scheduler->SetWait(p.slot, h, kind, seconds);
 }
 
+// Room for more tasks than a game scene runs at once (a board entry moves every tile, each
+// burst flies nine fragments), so starting one in play does not grow the tables.
+Scheduler::Scheduler() {
+    constexpr std::size_t kReserve = 1024;
+    slots_.reserve(kReserve);
+    free_.reserve(kReserve);
+    order_.reserve(kReserve);
+}
+
 Scheduler::~Scheduler() {
     StopAll();
 }

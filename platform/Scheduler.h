@@ -13,7 +13,7 @@ class Component;
 
 class Scheduler {
   public:
-    Scheduler() = default;
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();

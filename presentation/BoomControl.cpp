@@ -15,6 +15,12 @@ void BoomControl::Awake() {
     listBoom.reserve(kPoolReserve);
 }
 
+void BoomControl::Start() {
+    engine::Scene* scene = node() ? node()->scene() : nullptr;
+    if (!scene || !boomPrefab) return;
+    for (int i = 0; i < preload; ++i) SetBoom(scene->Instantiate(boomPrefab));
+}
+
 void BoomControl::ShowBoom(glm::vec3 pos1, glm::vec3 pos2, const engine::Texture* tex) {
     engine::Node* first = GetBoom();
     engine::Node* second = GetBoom();

@@ -16,6 +16,9 @@ class BoomControl : public engine::Component {
   public:
     engine::Template boomPrefab;          // one burst, cloned when the pool is empty
     std::vector<engine::Node*> listBoom;  // inactive bursts, last in first out
+    // Bursts cloned into the pool at scene start, so play does not clone (allocate) one
+    // until more than this many are alive at once.
+    int preload = 0;
 
     // One burst at each removed tile's world position, both showing `tex`.
     void ShowBoom(glm::vec3 pos1, glm::vec3 pos2, const engine::Texture* tex);
@@ -27,6 +30,7 @@ class BoomControl : public engine::Component {
 
   protected:
     void Awake() override;
+    void Start() override;
 };
 
 }  // namespace game

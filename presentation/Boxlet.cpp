@@ -34,7 +34,15 @@ void SetWorldHeight(engine::Node& n, float y) {
     n.SetPosition(p);
 }
 
+// Room in the glide queue for the slides that can reach a tile before its first glide
+// ends, so queueing one in play does not allocate.
+constexpr std::size_t kGlideQueueReserve = 4;
+
 }  // namespace
+
+void Boxlet::Awake() {
+    listTarget.reserve(kGlideQueueReserve);
+}
 
 void Boxlet::Reset() {
     State = state::free;
@@ -151,7 +159,9 @@ engine::Task Boxlet::StartMoveDown() {
         if (generation != heightGeneration) co_return;
     }
     SetWorldHeight(n, toDown);
-    State = state::free;
+    // A selected tile can be lowered (its hint taken down) and then removed before it
+    // lands: it stays removed.
+    if (State != state::die) State = state::free;
     isMoveDown = false;
 }
 

@@ -66,6 +66,9 @@ class Boxlet : public engine::Component {
     // The tap handler: a touch went down on the tile's collider.
     void OnPointerDown() override { Press(); }
 
+  protected:
+    void Awake() override;
+
   private:
     engine::Task StartMoveUp(bool isFind);
     engine::Task StartMoveDown();

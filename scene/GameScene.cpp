@@ -144,6 +144,7 @@ void GameScene::Build(engine::Scene& scene) {
 
     BoomControl& bursts = boardNode.AddChild("Bursts").AddComponent<BoomControl>();
     bursts.boomPrefab = BurstTemplate();
+    bursts.preload = tuning::kBurstPreload;
     board.boomControl = &bursts;
 
     engine::Node& labelNode = boardNode.AddChild("LevelText");

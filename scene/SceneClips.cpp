@@ -21,7 +21,8 @@ SceneClips::SceneClips() {
     for (int i = 0; i < kTypeAudioCount; ++i) {
         const auto type = static_cast<TypeAudio>(i);
         auto loaded = engine::OggDecoder::Load(PathOf(type));  // logs a failure by name
-        clips_[static_cast<std::size_t>(i)] = loaded ? std::move(*loaded) : tones_.Get(type);
+        if (!loaded && !tones_) tones_.emplace();
+        clips_[static_cast<std::size_t>(i)] = loaded ? std::move(*loaded) : tones_->Get(type);
     }
 }
 

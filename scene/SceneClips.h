@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "flow/InputAudio.h"
@@ -25,7 +26,8 @@ class SceneClips : public engine::Component {
     static std::string PathOf(TypeAudio type);
 
   private:
-    ToneClips tones_;
+    // Synthesised only when a sound file fails: the tones cost tens of ms of start-up.
+    std::optional<ToneClips> tones_;
     std::array<engine::AudioClip, kTypeAudioCount> clips_;
 };
 

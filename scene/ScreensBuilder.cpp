@@ -31,7 +31,6 @@
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
@@ -55,15 +54,10 @@ namespace t = tuning;
 
 // --- pictures
 
-// A picture of a resource folder by file name; a missing one is logged and the widget
-// shows its plain colour instead.
+// A picture of a resource folder by file name; a missing one is logged by name (the app
+// ends the run) and the widget shows its plain colour instead.
 const Texture* Picture(const std::string& folder, const std::string& name) {
-    for (const Texture* tex : engine::Resources::LoadAll(folder)) {
-        if (tex->name == name) return tex;
-    }
-    engine::Log::Error("screens: picture " + folder + "/" + name +
-                       ".png is missing; a plain colour shows instead");
-    return nullptr;
+    return engine::Resources::Find(folder, name);
 }
 
 struct Art {

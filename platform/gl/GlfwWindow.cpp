@@ -11,6 +11,10 @@
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebPointer.h"
+#endif
 
 namespace engine {
 namespace {
@@ -104,7 +108,16 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
             }
         }
     };
+#ifdef __EMSCRIPTEN__
+    // A canvas keeps the attributes of its first context, so the browser asks before it
+    // makes one rather than trying again without multisampling.
+    const bool softwareFirst =
+        config.samples == Config::kAutoSamples && WebCanvas::SoftwareRenderer();
+    if (softwareFirst) Log::Info("window: software rasteriser, so no multisampling");
+    create(config.samples != 0 && !softwareFirst);
+#else
     create(config.samples != 0);
+#endif
     if (handle && used->samples > 0 && config.samples == Config::kAutoSamples &&
         IsSoftwareRasteriser(handle)) {
         // Multisampling doubles a software rasteriser's frame time; the shaders already
@@ -140,6 +153,14 @@ GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
     glfwSetFramebufferSizeCallback(handle_, OnFramebufferSize);
     glfwSetWindowSizeCallback(handle_, OnWindowSize);
     glfwSetKeyCallback(handle_, OnKey);
+#ifdef __EMSCRIPTEN__
+    // The page's own touch and mouse events; window and framebuffer are both the canvas's
+    // backing pixels there.
+    WebPointer::Attach([this](bool down, glm::vec2 px) {
+        if (buttons_.size() < kMaxButtons) buttons_.push_back({down, px});
+    });
+    PollEvents();
+#else
     glfwSetCursorPosCallback(handle_, OnCursor);
     glfwSetMouseButtonCallback(handle_, OnMouseButton);
 
@@ -148,6 +169,7 @@ GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
     OnWindowSize(handle_, w, h);
     glfwGetFramebufferSize(handle_, &w, &h);
     OnFramebufferSize(handle_, w, h);
+#endif
 }
 
 GlfwWindow::~GlfwWindow() {
@@ -160,6 +182,14 @@ GlfwWindow::~GlfwWindow() {
 
 void GlfwWindow::PollEvents() {
     glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas out; its backing store follows here, before the frame.
+    const glm::ivec2 size = WebCanvas::Fit();
+    if (size != framebuffer_) {
+        OnWindowSize(handle_, size.x, size.y);
+        OnFramebufferSize(handle_, size.x, size.y);
+    }
+#endif
 }
 
 void GlfwWindow::SwapBuffers() {

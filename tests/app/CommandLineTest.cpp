@@ -43,6 +43,7 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--seed", "18446744073709551615"}, Options{.seed = UINT64_MAX}},
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
         {{"--screenshot=shot.png"}, Options{.screenshotPath = "shot.png"}},
+        {{"--trace", "/tmp/t/trace"}, Options{.tracePath = "/tmp/t/trace"}},
         {{"--autoplay", "--start-level", "3", "--levels=14"},
          Options{.autoplay = true, .levels = 14, .startLevel = 3}},
         {{"--headless", "--frames", "30", "--seed", "7", "--size", "600x1000"},
@@ -160,7 +161,7 @@ TEST(CommandLine, ReportsTheFirstProblemWhenThereAreSeveral) {
 TEST(CommandLine, HelpListsEveryOptionItAccepts) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--help", "--version", "--headless", "--frames N", "--size WxH",
-                               "--seed S", "--prefs PATH", "--screenshot PATH"}) {
+                               "--seed S", "--prefs PATH", "--screenshot PATH", "--trace PATH"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

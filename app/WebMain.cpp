@@ -1,0 +1,209 @@
+// critter-link in the browser: sets up prefs, log and random generator, then hands one
+// frame at a time to the page's animation callback. main() returns before the first
+// frame, so everything the frames use lives on the heap for as long as the page.
+//
+// For the page's test the game also answers two calls: critter_web_probe (the state and
+// where things show, in CSS pixels) and critter_web_next_tap (the next tile a player
+// would tap); and it logs "critter-web: pairs removed N of M" whenever that figure moves.
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/Autoplayer.h"
+#include "app/CommandLine.h"
+#include "app/DesktopRun.h"
+#include "board/TypeAction.h"
+#include "flow/FaderControl.h"
+#include "flow/ItemUnit.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "flow/SelectLevelScript.h"
+#include "flow/Settings.h"
+#include "flow/StartGameScript.h"
+#include "flow/WinScript.h"
+#include "platform/AdsSdk.h"
+#include "platform/App.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebPrefs.h"
+
+namespace {
+
+// Where --preload-file mounts the build's assets in the page's file system.
+constexpr const char* kAssetRoot = "/assets";
+
+struct WebApp {
+    explicit WebApp(const game::CommandLine::Options& options)
+        : run(options, std::chrono::steady_clock::now()) {}
+
+    engine::WebPrefs prefs;
+    game::DesktopRun run;
+    std::optional<game::Autoplayer> player;  // made on the first critter_web_next_tap
+    double playerClock = 0.0;                // s, the player's own: the test taps at once
+    int loggedRemovals = -1;
+    std::string probe;
+    // Frame cost inside the game (input, scene, render), since the last probe.
+    double frameMsSum = 0.0;
+    double frameMsMax = 0.0;
+    int framesMeasured = 0;
+    bool shownFirst = false;
+};
+
+WebApp* g_app = nullptr;
+
+void LogRemovals(WebApp& app) {
+    const game::MainObjControl* board = game::MainObjControl::Instant();
+    if (!board || !board->typeAction) return;
+    const game::TypeAction& rules = *board->typeAction;
+    if (rules.number == app.loggedRemovals) return;
+    app.loggedRemovals = rules.number;
+    engine::Log::Info("critter-web: pairs removed " + std::to_string(rules.number) + " of " +
+                      std::to_string(rules.winValue));
+}
+
+void Frame(void* arg) {
+    WebApp& app = *static_cast<WebApp*>(arg);
+    const double t0 = emscripten_get_now();
+    if (!app.run.RunOneFrame() && engine::App::quitRequested()) {
+        // A page cannot close itself: quitting keeps the progress and the home screen.
+        engine::App::ClearQuit();
+        engine::PrefsStore::Current().Flush();
+        if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
+    }
+    const double ms = emscripten_get_now() - t0;
+    app.frameMsSum += ms;
+    app.frameMsMax = std::max(app.frameMsMax, ms);
+    ++app.framesMeasured;
+    LogRemovals(app);
+    if (!app.shownFirst) {
+        app.shownFirst = true;
+        engine::WebPage::FirstFrameShown();
+    }
+}
+
+engine::Node* FindActive(engine::Node& n, const std::string& name) {
+    if (n.name() == name && n.activeInHierarchy()) return &n;
+    for (std::size_t i = 0; i < n.childCount(); ++i) {
+        if (engine::Node* found = FindActive(n.child(i), name)) return found;
+    }
+    return nullptr;
+}
+
+// "[x,y]" in CSS pixels of the canvas, or null.
+std::string PointOf(engine::Node* node) {
+    if (!node || !node->scene()) return "null";
+    const std::optional<glm::vec2> px = engine::HeadlessDriver(*node->scene()).ScreenPointOf(*node);
+    if (!px) return "null";
+    const glm::vec2 css = *px / engine::WebCanvas::pixelsPerCssPixel();
+    char text[48];
+    std::snprintf(text, sizeof text, "[%.1f,%.1f]", css.x, css.y);
+    return text;
+}
+
+// The interstitial card while one is up, "[x,y,width,height]" in CSS pixels, or null.
+std::string AdCard() {
+    const engine::AdsSdk::Placeholder card = engine::AdsSdk::InterstitialPlaceholder();
+    if (!card.visible) return "null";
+    const glm::vec2 s = engine::WebCanvas::pixelsPerCssPixel();
+    char text[80];
+    std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f,%.1f]", card.rect.x / s.x, card.rect.y / s.y,
+                  card.rect.width / s.x, card.rect.height / s.y);
+    return text;
+}
+
+const char* StateName(game::MainState::State s) {
+    switch (s) {
+        case game::MainState::State::Home:
+            return "Home";
+        case game::MainState::State::Ingame:
+            return "Ingame";
+        case game::MainState::State::GameOver:
+            return "GameOver";
+        case game::MainState::State::Select:
+            return "Select";
+        case game::MainState::State::Waiting:
+            return "Waiting";
+    }
+    return "?";
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
+    WebApp& app = *g_app;
+    game::MainCanvas* canvas = game::MainCanvas::Main();
+    game::MainObjControl* board = game::MainObjControl::Instant();
+    if (!canvas || !board) return "{}";
+    const game::TypeAction& rules = *board->typeAction;
+    engine::Node* cell = nullptr;
+    const auto& cells = canvas->selectLevelScript->listUnit;
+    const int maxLevel = game::Settings::GetMaxLevel();
+    if (maxLevel >= 1 && maxLevel <= static_cast<int>(cells.size())) {
+        cell = cells[static_cast<std::size_t>(maxLevel - 1)]->node();
+    }
+    const bool fading =
+        canvas->faderScript && canvas->faderScript->image && canvas->faderScript->image->enabled();
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers,
+                  "\"state\":\"%s\",\"allowButton\":%s,\"fading\":%s,\"selected\":%s,"
+                  "\"paused\":%s,\"removed\":%d,\"pairs\":%d,\"winShown\":%s,\"level\":%d,"
+                  "\"maxLevel\":%d,\"star1\":%d,\"frameMs\":%.3f,\"frameMaxMs\":%.3f,"
+                  "\"frames\":%d",
+                  StateName(game::MainState::state),
+                  game::MainState::allowButton ? "true" : "false", fading ? "true" : "false",
+                  rules.pos1 ? "true" : "false", rules.isPause ? "true" : "false", rules.number,
+                  rules.winValue, canvas->winScript->allowButton ? "true" : "false",
+                  game::Settings::GetLevel(), maxLevel, game::Settings::GetStar(1),
+                  app.framesMeasured ? app.frameMsSum / app.framesMeasured : 0.0, app.frameMsMax,
+                  app.framesMeasured);
+    app.frameMsSum = app.frameMsMax = 0.0;
+    app.framesMeasured = 0;
+    app.probe =
+        std::string("{") + numbers +
+        ",\"play\":" + PointOf(FindActive(*canvas->startGameScript->node(), "PlayButton")) +
+        ",\"cell\":" +
+        PointOf(game::MainState::state == game::MainState::State::Select ? cell : nullptr) +
+        ",\"exit\":" + PointOf(FindActive(*canvas->startGameScript->node(), "ExitButton")) +
+        ",\"continue\":" + PointOf(FindActive(*canvas->winScript->node(), "ContinueButton")) +
+        ",\"adCard\":" + AdCard() + "}";
+    return app.probe.c_str();
+}
+
+// Where the next tap of a pair goes ("[x,y]" CSS pixels), or null while there is none.
+EMSCRIPTEN_KEEPALIVE const char* critter_web_next_tap() {
+    WebApp& app = *g_app;
+    if (!app.player) app.player.emplace(1);
+    app.playerClock += 1000.0;  // past any of the player's pauses
+    app.probe = PointOf(app.player->NextTap(app.playerClock));
+    return app.probe.c_str();
+}
+}
+
+int main() {
+    engine::Random::SeedFromSystem();
+    engine::Resources::SetRoot(kAssetRoot);
+    game::CommandLine::Options options;
+    g_app = new WebApp(options);
+    engine::PrefsStore::Install(&g_app->prefs);
+    if (!g_app->run.Start()) {
+        engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
+        return 1;
+    }
+    engine::WebPage::Install();
+    // 0 frames per second: the browser's animation frames pace the game.
+    emscripten_set_main_loop_arg(Frame, g_app, 0, 0);
+    return 0;
+}

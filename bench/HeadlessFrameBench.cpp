@@ -1,0 +1,110 @@
+// Google Benchmark case for one headless frame of a level in play: the game's real scene on
+// the null backends, stepped at 1/60 s while the built-in player taps pairs through the
+// tile colliders, the way `--headless --autoplay` plays. Each iteration is one whole frame.
+// The first level is played through untimed, so the pools, caches and first-use storage
+// of play are warm; a level that ends is followed at once by the next one, that switch
+// untimed. Heap allocations of the timed frames are reported as allocs_per_frame (target 0).
+#include <benchmark/benchmark.h>
+
+#include "app/Autoplayer.h"
+#include "app/BuildScene.h"
+#include "app/DirectStart.h"
+#include "bench/AllocCounter.h"
+#include "board/TypeAction.h"
+#include "flow/LostScript.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "flow/WinScript.h"
+#include "platform/App.h"
+#include "platform/AudioDevice.h"
+#include "platform/Input.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/PrefsStore.h"
+#include "platform/RecordingAudio.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace {
+
+using game::MainState;
+
+class PlayedLevel {
+  public:
+    PlayedLevel() : player_(1) {
+        engine::PrefsStore::Install(&prefs_);
+        engine::AudioDevice::Install(&audio_);
+        engine::App::SetScreen({540, 960});
+        scene_ = std::make_unique<engine::Scene>();
+        game::BuildScene(*scene_);
+        scene_->Awaken();
+        Frame();  // the scene start: preload and the home screen
+        game::DirectStart::Level(1);
+    }
+    ~PlayedLevel() {
+        scene_.reset();
+        engine::AudioDevice::Install(nullptr);
+        engine::PrefsStore::Install(nullptr);
+    }
+    PlayedLevel(const PlayedLevel&) = delete;
+    PlayedLevel& operator=(const PlayedLevel&) = delete;
+
+    // One frame with the player's tap, if it has one now.
+    void Frame() {
+        if (engine::Node* tile = player_.NextTap(engine::Time::realtimeSinceStartup())) {
+            engine::Input::QueuePointer(engine::PointerPhase::Down, tile);
+            engine::Input::QueuePointer(engine::PointerPhase::Up, tile);
+        }
+        scene_->RunFrame(engine::HeadlessDriver::kStep);
+    }
+    bool levelOver() const { return MainState::state != MainState::State::Ingame; }
+    // The next level after a win, the same one again after a loss.
+    void NextLevel() {
+        const game::TypeAction& rules = *game::MainObjControl::Instant()->typeAction;
+        if (rules.number >= rules.winValue) {
+            ++won_;
+            game::MainCanvas::Main()->winScript->MidleContinue();
+        } else {
+            game::MainCanvas::Main()->lostScript->MidleTryAgain();
+        }
+        player_.Forget();
+    }
+    int won() const { return won_; }
+
+  private:
+    engine::MemoryPrefs prefs_;
+    engine::RecordingAudio audio_;
+    std::unique_ptr<engine::Scene> scene_;
+    game::Autoplayer player_;
+    int won_ = 0;
+};
+
+void BM_HeadlessFrameInPlay(benchmark::State& state) {
+    PlayedLevel level;
+    while (!level.levelOver()) level.Frame();
+    level.NextLevel();
+    const int warmWins = level.won();
+    if (warmWins != 1) {
+        state.SkipWithError("the built-in player did not win the first level");
+        return;
+    }
+
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = game::AllocCounter::count();
+        level.Frame();
+        allocations += game::AllocCounter::count() - before;
+        if (level.levelOver()) {
+            state.PauseTiming();
+            level.NextLevel();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["levels_won"] = level.won() - warmWins;
+}
+BENCHMARK(BM_HeadlessFrameInPlay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Touches and the mouse on the page's canvas as presses, drags and releases of the one
+// finger the game is played with. GLFW's own emulation is not used: it reports a touch
+// at the previous touch's position and adds a second press per tap.
+#pragma once
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class WebPointer {
+  public:
+    // `down` press or release, `px` backing pixels of the canvas (origin top left).
+    using Sink = std::function<void(bool down, glm::vec2 px)>;
+
+    // Registers the canvas's touch and mouse callbacks; drags update Input's pointer
+    // position. One sink at a time; a new Attach replaces it.
+    static void Attach(Sink sink);
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// The headless run's stuck watchdog: a game that stops answering the built-in player ends
+// the run as a failure a minute later instead of running to the frame limit.
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "flow/MainState.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/PrefsStore.h"
+#include "platform/Time.h"
+
+namespace {
+
+TEST(HeadlessRunTest, AutoplayOnAGameThatNoLongerAnswersIsStoppedAsStuckAfterAMinute) {
+    engine::MemoryPrefs prefs;
+    engine::PrefsStore::Install(&prefs);
+    game::CommandLine::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.startLevel = 1;
+    options.seed = 2;
+    game::HeadlessRun run(options);
+    while (game::MainState::state != game::MainState::State::Ingame && run.RunOneFrame()) {
+    }
+    // Time stands still while the board comes in: the input gate never opens.
+    engine::Time::SetTimeScale(0.f);
+    const double frozenAt = engine::Time::realtimeSinceStartup();
+    while (run.RunOneFrame()) {
+    }
+    const double ranFor = engine::Time::realtimeSinceStartup() - frozenAt;
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_GE(ranFor, 60.0);
+    EXPECT_LT(ranFor, 61.0);
+    EXPECT_EQ(run.figures().levelsWon + run.figures().levelsLost, 0);
+    engine::Time::SetTimeScale(1.f);
+    game::MainState::Restore();
+    engine::PrefsStore::Install(nullptr);
+}
+
+}  // namespace

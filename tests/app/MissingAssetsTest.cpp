@@ -1,0 +1,149 @@
+// The game on a damaged copy of its assets: a deleted or cut-short picture, font or sound
+// ends a headless run with one error line naming the file and a non-zero exit, never a crash.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/assets/GeneratedAssets.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    bool exited = false;  // false: ended by a signal
+    int code = -1;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the game with `args`, stdout and stderr into files under `dir`.
+Ran RunGame(const fs::path& dir, const std::vector<std::string>& args) {
+    const std::string out = (dir / "stdout").string();
+    const std::string err = (dir / "stderr").string();
+    std::vector<std::string> argv = {CRITTER_GAME_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    Ran ran;
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return ran;
+    ran.exited = WIFEXITED(status);
+    ran.code = ran.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+    ran.err = ReadFile(err);
+    return ran;
+}
+
+std::vector<std::string> ErrorLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("error") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+class MissingAssetsTest : public engine::GeneratedAssets {
+  protected:
+    void SetUp() override {
+        engine::GeneratedAssets::SetUp();
+        if (IsSkipped()) return;
+        std::string pattern = ::testing::TempDir() + "critter-assets-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    // A fresh copy of the build's assets, one file damaged.
+    fs::path DamagedCopy(const std::string& relative, bool truncate) {
+        const fs::path assets = dir_ / "assets";
+        fs::remove_all(assets);
+        fs::copy(Dir(), assets, fs::copy_options::recursive);
+        const fs::path file = assets / relative;
+        if (truncate) {
+            const std::string bytes = ReadFile(file);
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                << bytes.substr(0, bytes.size() / 2);
+        } else {
+            fs::remove(file);
+        }
+        return file;
+    }
+
+    Ran RunOn(const fs::path& assets) {
+        return RunGame(dir_, {"--headless", "--frames", "5", "--seed", "1", "--assets",
+                              assets.string(), "--prefs", (dir_ / "data/prefs").string()});
+    }
+
+    static void ExpectOneErrorNaming(const Ran& ran, const std::string& path) {
+        EXPECT_TRUE(ran.exited) << "ended by signal " << -ran.code << "\n" << ran.err;
+        EXPECT_NE(ran.code, 0) << ran.err;
+        EXPECT_EQ(ran.err.find("Sanitizer"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.find("runtime error"), std::string::npos) << ran.err;
+        const std::vector<std::string> errors = ErrorLines(ran.err);
+        ASSERT_EQ(errors.size(), 1u) << ran.err;
+        EXPECT_NE(errors.front().find(path), std::string::npos) << errors.front();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MissingAssetsTest, TheUndamagedCopyRunsCleanly) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(Dir(), assets, fs::copy_options::recursive);
+    const Ran ran = RunOn(assets);
+    EXPECT_TRUE(ran.exited);
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_TRUE(ErrorLines(ran.err).empty()) << ran.err;
+}
+
+TEST_F(MissingAssetsTest, ADeletedOrCutShortPictureFontOrSoundEndsTheRunNamingTheFile) {
+    struct Case {
+        const char* file;
+        bool truncate;
+    };
+    const Case cases[] = {
+        {"ui/panel.png", false},           {"icons/star.png", true},
+        {"Images2/07-rabbit.png", true},   {"font/Quicksand-Bold.ttf", false},
+        {"font/Quicksand-Bold.ttf", true}, {"sounds/SoundWin.ogg", false},
+        {"sounds/SoundBG.ogg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.truncate ? "cut short: " : "deleted: ") + c.file);
+        const fs::path file = DamagedCopy(c.file, c.truncate);
+        ExpectOneErrorNaming(RunOn(dir_ / "assets"), file.string());
+    }
+}
+
+TEST_F(MissingAssetsTest, AnAssetFolderThatDoesNotExistEndsTheRunNamingIt) {
+    const fs::path nowhere = dir_ / "no-such-assets";
+    ExpectOneErrorNaming(RunOn(nowhere), nowhere.string());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,380 @@
+// Plays critter-link in its window through real X pointer events, the way a person would:
+// it reads where things are from the game's --trace file, clicks them with xdotool and saves
+// screenshots of what the X server shows.
+//
+//   critter_window_player win|lose OUTDIR -- GAME [GAME OPTIONS...]
+//
+// win:  home, selection, level 1 (music switched off at its start, paused and resumed once),
+//       every pair removed to the win, back home and out through the Exit button.
+// lose: a level started directly; one pair removed, then the time limit runs out; home, Exit.
+// Screenshots go to OUTDIR/*.png; OUTDIR/sound-segments names the stretches of the run, in
+// seconds from the game's start, when only the music (music) and only the effects (effects)
+// could be heard. Exits 0 when the game did all of it and exited cleanly.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "board/GamePlaying.h"
+#include "tests/window/TraceFollower.h"
+#include "tests/window/XSession.h"
+
+namespace window_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Pred = std::function<bool(const TraceBlock&)>;
+
+// How long the game may take to answer a click (s): a few frames on a slow build, on a
+// machine whose two cores are shared with the rest of the suite.
+constexpr double kAnswer = 8.0;
+// How long a screen change may take (s): a fade out and in, and an entry animation.
+constexpr double kScreenChange = 30.0;
+constexpr std::size_t kLevelOneTiles = 96;
+// No new trace block for this long (s): the screen has come to rest and can be shot.
+constexpr double kStill = 0.4;
+// The same on a result screen: its stars come 0.3 s apart and grow for 0.8 s each.
+constexpr double kResultStill = 1.2;
+// Tries for a click whose answer does not come (a button still gated by its animation).
+constexpr int kTries = 3;
+// Longest stretch of a level the lose run waits through (s): level limits are at least
+// 100 s, and a slow (sanitizer) build shows less game time per second.
+constexpr double kLoseWait = 240.0;
+// Shortest stretch of music or effects the sound check measures (s).
+constexpr double kShortestSegment = 1.5;
+
+class Player {
+  public:
+    explicit Player(std::string out) : out_(out), x_(out), trace_(out + "/trace") {}
+
+    bool Launch(std::vector<std::string> game) {
+        game.push_back("--trace");
+        game.push_back(out_ + "/trace");
+        started_ = Clock::now();
+        return x_.Launch(game);
+    }
+
+    bool PlayLevelOneToAWin() {
+        if (!WaitFor("the home screen", 30, Has("HomePanel/PlayButton"))) return false;
+        firstBlock_ = Now();
+        if (!Shot("home")) return false;
+        // Long enough on the music alone for the sound check (see WriteSegments).
+        std::this_thread::sleep_for(std::chrono::duration<double>(
+            std::max(0.0, 2.0 * firstBlock_ + kShortestSegment - Now())));
+        firstClick_ = Now();
+        if (!TapButton("HomePanel/PlayButton") ||
+            !WaitFor("the level selection", kScreenChange, [](const TraceBlock& b) {
+                return b.screen == "Select" && b.cells.count(1) && b.cells.at(1).open;
+            })) {
+            return false;
+        }
+        if (!Shot("selection")) return false;
+        // The cell zooms and the screen fades: the tap was taken once the selection is gone.
+        if (!TapUntil(
+                [](const TraceBlock& b) -> std::optional<glm::ivec2> {
+                    if (!b.cells.count(1)) return std::nullopt;
+                    return b.cells.at(1).at;
+                },
+                "level 1 to start", [](const TraceBlock& b) { return b.cells.empty(); }) ||
+            !WaitFor("level 1 in play", kScreenChange, BoardSettled(kLevelOneTiles)) ||
+            !Shot("level")) {
+            return false;
+        }
+
+        // The music goes off here, so from now on only the effects can be heard. The button
+        // shows it only by its picture: one click, checked in the prefs afterwards.
+        const auto music = trace_.latest().buttons.find("InGamePanel/MusicButton");
+        if (music == trace_.latest().buttons.end()) return Fail("the music button");
+        if (!x_.Click(music->second)) return Fail("xdotool to click");
+        musicOff_ = Now();
+
+        if (!TapButton("InGamePanel/PauseButton", Has("PausePanel/ResumeButton")) ||
+            !Shot("pause") || !TapButton("PausePanel/ResumeButton") ||
+            !WaitFor("the level again", kScreenChange, BoardSettled(kLevelOneTiles))) {
+            return false;
+        }
+
+        int removed = 0;
+        while (!trace_.latest().tiles.empty()) {
+            if (!RemoveAPair(removed == 0)) return false;
+            ++removed;
+        }
+        std::printf("window player: %d pairs removed by clicks\n", removed);
+        if (!ReachResult("WinPanel/ContinueButton", "win", kScreenChange)) return false;
+        return WriteSegments() && LeaveThroughHome("WinPanel/HomeButton");
+    }
+
+    bool LoseALevel() {
+        if (!WaitFor("the level in play", 30, BoardSettled(0)) || !RemoveAPair(false)) {
+            return false;
+        }
+        return ReachResult("LostPanel/TryAgainButton", "lose", kLoseWait) &&
+               LeaveThroughHome("LostPanel/HomeButton");
+    }
+
+  private:
+    static Pred Has(std::string button) {
+        return [button](const TraceBlock& b) { return b.buttons.count(button) > 0; };
+    }
+
+    // In play with every tile at rest where a tap reaches it (`tiles` of them, 0: any).
+    static Pred BoardSettled(std::size_t tiles) {
+        return [tiles](const TraceBlock& b) {
+            return b.screen == "Ingame" && b.input && !b.tiles.empty() &&
+                   (tiles == 0 || b.tiles.size() == tiles) && b.AllTilesAtRest() &&
+                   b.buttons.count("InGamePanel/PauseButton");
+        };
+    }
+
+    double Now() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
+
+    bool Fail(const std::string& what) {
+        const TraceBlock& b = trace_.latest();
+        std::fprintf(stderr,
+                     "window player: FAILED waiting for %s; last trace block: frame %llu, "
+                     "screen %s, input %d, %zu buttons, %zu cells, %zu tiles%s\n",
+                     what.c_str(), static_cast<unsigned long long>(b.frame), b.screen.c_str(),
+                     b.input ? 1 : 0, b.buttons.size(), b.cells.size(), b.tiles.size(),
+                     trace_.error().empty() ? "" : ("; " + trace_.error()).c_str());
+        return false;
+    }
+
+    // Follows the trace until `pred` holds for its latest block. `report`: say so on stderr
+    // when it does not.
+    bool WaitFor(const std::string& what, double seconds, const Pred& pred, bool report = true) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            trace_.Poll();
+            if (!trace_.error().empty()) return Fail(what);
+            if (trace_.blocks() > 0 && pred(trace_.latest())) return true;
+            if (x_.Exited()) return Fail(what + " (the game has ended)");
+            if (Clock::now() >= until) return report && Fail(what);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // The result screen that `button` is on; the interstitial shown with it is closed first.
+    bool ReachResult(const std::string& button, const std::string& shot, double seconds) {
+        if (!WaitFor("the " + shot + " screen", seconds, [&](const TraceBlock& b) {
+                return b.screen == "GameOver" && (b.adClose || b.buttons.count(button));
+            })) {
+            return false;
+        }
+        won_ = Now();
+        return WaitStill() && CloseAd() &&
+               WaitFor("the " + shot + " screen after the ad", kAnswer, Has(button)) &&
+               Shot(shot, kResultStill);
+    }
+
+    // An interstitial takes every tap while it is up: a person closes it first.
+    bool CloseAd() {
+        for (int i = 0; i < kTries && trace_.latest().adClose; ++i) {
+            if (!x_.Click(*trace_.latest().adClose)) return Fail("xdotool to click");
+            WaitFor(
+                "the ad to close", kAnswer, [](const TraceBlock& b) { return !b.adClose; }, false);
+        }
+        return !trace_.latest().adClose || Fail("the ad to close");
+    }
+
+    // Until nothing tappable has moved for a while.
+    bool WaitStill(double quiet = kStill) {
+        auto quietSince = Clock::now();
+        const auto until = quietSince + std::chrono::duration<double>(10.0);
+        while (Clock::now() - quietSince < std::chrono::duration<double>(quiet)) {
+            if (trace_.Poll()) quietSince = Clock::now();
+            if (Clock::now() >= until) return Fail("the screen to come to rest");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    bool Shot(const std::string& name, double quiet = kStill) {
+        return WaitStill(quiet) && x_.Screenshot(out_ + "/" + name + ".png");
+    }
+
+    // Clicks where `where` says until the game answers with `answer`.
+    bool TapUntil(const std::function<std::optional<glm::ivec2>(const TraceBlock&)>& where,
+                  const std::string& what, const Pred& answer) {
+        for (int i = 0; i < kTries; ++i) {
+            if (!CloseAd() || !WaitFor("a place to click for " + what, kAnswer,
+                                       [&](const TraceBlock& b) { return where(b).has_value(); })) {
+                return false;
+            }
+            const uint64_t before = trace_.blocks();
+            if (!x_.Click(*where(trace_.latest()))) return Fail("xdotool to click");
+            const bool lastTry = i == kTries - 1;
+            if (WaitFor(
+                    what, kAnswer,
+                    [&](const TraceBlock& b) { return trace_.blocks() > before && answer(b); },
+                    lastTry)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Clicks a button until `answer` shows the game took it; by default, until a tap there
+    // no longer reaches the button (a fade covers it, or its screen has gone).
+    bool TapButton(const std::string& button, Pred answer = nullptr) {
+        if (!answer) answer = [button](const TraceBlock& b) { return !b.buttons.count(button); };
+        return TapUntil(
+            [&](const TraceBlock& b) -> std::optional<glm::ivec2> {
+                const auto it = b.buttons.find(button);
+                if (it == b.buttons.end()) return std::nullopt;
+                return it->second;
+            },
+            "the game to take the click on " + button, answer);
+    }
+
+    // A same-kind pair of reachable tiles that the game's own search connects; the selected
+    // tile, if there is one, is its first. `longest`: the pair whose path runs furthest (the
+    // clearest picture of a line), else the first one found.
+    std::optional<std::pair<TraceTile, TraceTile>> FindPair(const TraceBlock& b,
+                                                            bool longest = false) {
+        if (search_.row != b.rows || search_.col != b.cols) search_.ResizeGrids(b.rows, b.cols);
+        for (int r = 0; r < b.rows; ++r) {
+            for (int c = 0; c < b.cols; ++c) search_.map(r, c) = false;
+        }
+        for (const TraceTile& t : b.tiles) search_.map(t.r, t.c) = true;
+        const TraceTile* up = Selected(b);
+        std::optional<std::pair<TraceTile, TraceTile>> best;
+        int bestLength = -1;
+        for (const TraceTile& a : b.tiles) {
+            if (!a.at || (up && &a != up)) continue;
+            for (const TraceTile& z : b.tiles) {
+                if (&a == &z || !z.at || a.kind != z.kind) continue;
+                search_.pos1 = game::Vec2(a.r, a.c);
+                const std::optional<game::LPath> path =
+                    search_.CheckpairOnly(game::Vec2(a.r, a.c), game::Vec2(z.r, z.c));
+                if (!path) continue;
+                int length = 0;
+                for (int i = 1; i < path->N; ++i) {
+                    length += std::abs(path->PATH[i].R - path->PATH[i - 1].R) +
+                              std::abs(path->PATH[i].C - path->PATH[i - 1].C);
+                }
+                if (!longest) return std::make_pair(a, z);
+                if (length > bestLength) {
+                    bestLength = length;
+                    best = std::make_pair(a, z);
+                }
+            }
+        }
+        return best;
+    }
+
+    static const TraceTile* Selected(const TraceBlock& b) {
+        for (const TraceTile& t : b.tiles) {
+            if (t.selecting) return &t;
+        }
+        return nullptr;
+    }
+
+    bool RemoveAPair(bool shootTheLine) {
+        if (!WaitFor("a connectable pair at rest", kAnswer, [&](const TraceBlock& b) {
+                return b.screen == "Ingame" && b.input && (FindPair(b) || Selected(b));
+            })) {
+            return false;
+        }
+        const std::optional<std::pair<TraceTile, TraceTile>> pair =
+            FindPair(trace_.latest(), shootTheLine);
+        if (!pair) {
+            // A tile is up that has no partner now: let it go, then choose afresh.
+            const TraceTile up = *Selected(trace_.latest());
+            return TapUntil([&](const TraceBlock&) { return up.at; }, "the tile to sink",
+                            [&](const TraceBlock& b) { return !Selected(b); }) &&
+                   RemoveAPair(shootTheLine);
+        }
+        const TraceTile first = pair->first;
+        const TraceTile second = pair->second;
+        if (!first.selecting &&
+            !TapUntil([&](const TraceBlock&) { return first.at; }, "the first tile to rise",
+                      [&](const TraceBlock& b) {
+                          const TraceTile* t = b.TileAt(first.r, first.c);
+                          return t && t->selecting && t->at;
+                      })) {
+            return false;
+        }
+        // Board types that slide fill the pair's cells at once, so count the tiles instead.
+        const std::size_t left = trace_.latest().tiles.size() - 2;
+        const auto gone = [&](const TraceBlock& b) { return b.tiles.size() == left; };
+        if (!TapUntil([&](const TraceBlock&) { return second.at; }, "the pair to go", gone)) {
+            return false;
+        }
+        // The line shows for 0.6 s from the frame the pair went.
+        if (shootTheLine && (!trace_.latest().line || !x_.Screenshot(out_ + "/line.png"))) {
+            return Fail("the connecting line");
+        }
+        return true;
+    }
+
+    bool LeaveThroughHome(const std::string& homeButton) {
+        if (!TapButton(homeButton) ||
+            !WaitFor("the home screen", kScreenChange, Has("HomePanel/ExitButton")) ||
+            !WaitStill()) {
+            return false;
+        }
+        if (!x_.Click(trace_.latest().buttons.at("HomePanel/ExitButton"))) {
+            return Fail("xdotool to click");
+        }
+        const std::optional<int> code = x_.WaitExit(30);
+        if (!code) return Fail("the game to exit after the Exit button");
+        if (*code != 0) {
+            std::fprintf(stderr, "window player: the game exited with %d\n", *code);
+            return false;
+        }
+        return true;
+    }
+
+    // Second T of the sound file was heard at second T + d of the run, d being when the game
+    // opened its sound device: after its start, and before its first frame (where the music
+    // starts, ahead of the first trace block). So the file from event A to event B less the
+    // first block's time was heard wholly between A and B.
+    bool WriteSegments() {
+        std::ofstream out(out_ + "/sound-segments");
+        const double musicFrom = firstBlock_, musicTo = firstClick_ - firstBlock_;
+        const double effectsFrom = musicOff_, effectsTo = won_ - firstBlock_;
+        if (musicTo - musicFrom < kShortestSegment || effectsTo - effectsFrom < kShortestSegment) {
+            std::fprintf(stderr,
+                         "window player: too short to hear: music %.2f..%.2f s, "
+                         "effects %.2f..%.2f s\n",
+                         musicFrom, musicTo, effectsFrom, effectsTo);
+            return false;
+        }
+        out << "music " << musicFrom << ' ' << musicTo << '\n'
+            << "effects " << effectsFrom << ' ' << effectsTo << '\n';
+        return static_cast<bool>(out);
+    }
+
+    std::string out_;
+    XSession x_;
+    TraceFollower trace_;
+    game::GamePlaying search_;
+    Clock::time_point started_;
+    double firstBlock_ = 0.0;  // s since the game was started
+    double firstClick_ = 0.0;  // the first click sound
+    double musicOff_ = 0.0;
+    double won_ = 0.0;  // when the result screen came
+};
+
+}  // namespace
+}  // namespace window_test
+
+int main(int argc, char** argv) {
+    const std::string usage = "usage: critter_window_player win|lose OUTDIR -- GAME [OPTIONS...]";
+    const std::string scenario = argc > 1 ? argv[1] : "";
+    if (argc < 5 || std::string(argv[3]) != "--" || (scenario != "win" && scenario != "lose")) {
+        std::fprintf(stderr, "%s\n", usage.c_str());
+        return 2;
+    }
+    window_test::Player player(argv[2]);
+    if (!player.Launch(std::vector<std::string>(argv + 4, argv + argc))) return 1;
+    const bool ok = scenario == "win" ? player.PlayLevelOneToAWin() : player.LoseALevel();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser build's test, run by CTest from the native build: configures and builds the
+# web preset into one fixed folder (a second suite finds it built and only re-checks it),
+# installs playwright-core there from web/package-lock.json, and plays the page.
+#   web/run-test.sh CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
+set -euo pipefail
+chromium=$1
+out=$2
+cd "$(dirname "$0")/.."
+build=${CRITTER_WEB_BUILD_DIR:-build/web}
+# Debian's Emscripten runs its JavaScript tools with the node modules Debian ships.
+export NODE_PATH=/usr/share/nodejs
+[ -f "$build/CMakeCache.txt" ] || cmake --preset web -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+npm_dir=$build/web-npm
+if ! cmp -s web/package-lock.json "$npm_dir/.installed-lock" ||
+   [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
+  mkdir -p "$npm_dir"
+  cp web/package.json web/package-lock.json web/.npmrc "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp web/package-lock.json "$npm_dir/.installed-lock"
+fi
+NODE_PATH=$npm_dir/node_modules exec node web/play-test.mjs --dir "$build" --out "$out" \
+  --chromium "$chromium"
