@@ -222,20 +222,30 @@ void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {
     if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Input::QueueBack();
 }
 
-void GlfwWindow::OnCursor(GLFWwindow*, double x, double y) {
-    Input::SetPointerPosition({static_cast<float>(x), static_cast<float>(y)});
+void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
+    const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    Owner(w)->cursor_ = p;
+    Input::SetPointerPosition(p);
 }
 
 void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     // The left button stands in for the one finger the game is played with.
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
-    double x = 0.0, y = 0.0;
-    glfwGetCursorPos(w, &x, &y);
-    const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    // The press belongs where the pointer was when it came, not where it is by the time a
+    // slow frame handles it: on X11 glfwGetCursorPos asks the server for the pointer now,
+    // so a tap followed quickly by a move elsewhere would land at the second place. Only a
+    // press before any motion event has nothing better to go on.
+    GlfwWindow& self = *Owner(w);
+    if (!self.cursor_) {
+        double x = 0.0, y = 0.0;
+        glfwGetCursorPos(w, &x, &y);
+        self.cursor_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    }
+    const glm::vec2 p = *self.cursor_;
     Input::SetPointerPosition(p);
     // Bounded so a frame loop that stops draining cannot grow the list for ever.
-    std::vector<PointerButton>& buttons = Owner(w)->buttons_;
+    std::vector<PointerButton>& buttons = self.buttons_;
     if (buttons.size() < kMaxButtons) buttons.push_back({action == GLFW_PRESS, p});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class GlfwWindow {
     glm::ivec2 framebuffer_{0};
     glm::ivec2 window_{0};
     std::vector<PointerButton> buttons_;
+    // Where the pointer was at the last motion event handled, in event order.
+    std::optional<glm::vec2> cursor_;
 };
 
 }  // namespace engine

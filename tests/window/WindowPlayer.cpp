@@ -89,13 +89,20 @@ class Player {
         }
 
         // The music goes off here, so from now on only the effects can be heard. The button
-        // shows it only by its picture: one click, checked in the prefs afterwards.
-        const auto music = trace_.latest().buttons.find("InGamePanel/MusicButton");
-        if (music == trace_.latest().buttons.end()) return Fail("the music button");
-        if (!x_.Click(music->second)) return Fail("xdotool to click");
+        // shows it only by its picture: one click, checked in the prefs afterwards. It and
+        // the pause button are clicked while the game is held, as two quick taps behind a
+        // slow frame: each must still land where it was made.
+        const auto& buttons = trace_.latest().buttons;
+        const auto music = buttons.find("InGamePanel/MusicButton");
+        const auto pause = buttons.find("InGamePanel/PauseButton");
+        if (music == buttons.end() || pause == buttons.end()) return Fail("the panel's buttons");
+        if (!x_.Hold(true) || !x_.Click(music->second) || !x_.Click(pause->second) ||
+            !x_.Hold(false)) {
+            return Fail("xdotool to click while the game is held");
+        }
         musicOff_ = Now();
 
-        if (!TapButton("InGamePanel/PauseButton", Has("PausePanel/ResumeButton")) ||
+        if (!WaitFor("the pause screen", kScreenChange, Has("PausePanel/ResumeButton")) ||
             !Shot("pause") || !TapButton("PausePanel/ResumeButton") ||
             !WaitFor("the level again", kScreenChange, BoardSettled(kLevelOneTiles))) {
             return false;

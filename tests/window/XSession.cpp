@@ -82,6 +82,10 @@ bool XSession::Click(glm::ivec2 at) {
                     std::to_string(at.y), "click", "1"}) == 0;
 }
 
+bool XSession::Hold(bool held) {
+    return game_ > 0 && kill(game_, held ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool XSession::Screenshot(const std::string& png) {
     const std::string xwd = work_ + "/shot.xwd";
     const std::string ppm = work_ + "/shot.ppm";

@@ -25,6 +25,9 @@ class XSession {
     bool Launch(const std::vector<std::string>& argv);
     // Press and release of the left button at a point of the window (window pixels).
     bool Click(glm::ivec2 at);
+    // Holds the game still (`held`) or lets it go on: input sent meanwhile waits in its
+    // event queue, as it does behind a slow frame.
+    bool Hold(bool held);
     // The window as the X server shows it, saved as a PNG file.
     bool Screenshot(const std::string& png);
     // The game's exit code once it has ended; none while it runs.
