@@ -236,11 +236,12 @@ bool HeadlessRun::RunOneFrame() {
     }
     if (player_) Play();
     if (player_ && levelsPlayed_ >= options_.levels.value_or(1) && levelOver_) return false;
-    const bool inPlay = MainState::state == MainState::State::Ingame;
+    const bool wasInPlay = MainState::state == MainState::State::Ingame;
     const uint64_t allocationsBefore = AllocationCounter::count();
     const auto t0 = std::chrono::steady_clock::now();
     scene_->RunFrame(engine::HeadlessDriver::kStep);
     const auto t1 = std::chrono::steady_clock::now();
+    const bool inPlay = wasInPlay && MainState::state == MainState::State::Ingame;
     figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count(), inPlay,
                       AllocationCounter::count() - allocationsBefore);
     if (player_) Watch();

@@ -31,7 +31,8 @@ class RunFigures {
     // start-up work), so one-off set-up does not blur the steady figures.
     void StartMeasuring();
     bool measuring() const { return measuring_; }
-    // `inPlay`: a level was being played in this frame (not over, not between levels);
+    // `inPlay`: a level was being played all through this frame (not over, not between
+    // levels, not the frame that ends it: that one stores the rating and asks for an ad);
     // `allocations`: heap allocations the frame made.
     void AddFrame(double updateMicroseconds, bool inPlay, uint64_t allocations);
     uint64_t frames() const { return frames_; }

@@ -69,6 +69,7 @@ class PlayedLevel {
             game::MainCanvas::Main()->lostScript->MidleTryAgain();
         }
         player_.Forget();
+        audio_.ClearPlays();
     }
     int won() const { return won_; }
 
@@ -90,19 +91,29 @@ void BM_HeadlessFrameInPlay(benchmark::State& state) {
         return;
     }
 
-    long long allocations = 0;
+    // The frame that ends a level (star key stored, ad re-requested) is counted apart from
+    // the frames of steady play.
+    long long allocations = 0, inPlay = 0, endings = 0;
     for (auto _ : state) {
         const long long before = game::AllocCounter::count();
         level.Frame();
-        allocations += game::AllocCounter::count() - before;
+        const long long made = game::AllocCounter::count() - before;
+        allocations += made;
         if (level.levelOver()) {
+            ++endings;
             state.PauseTiming();
             level.NextLevel();
             state.ResumeTiming();
+        } else {
+            inPlay += made;
         }
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocs_per_frame_in_play"] =
+        static_cast<double>(inPlay) / (frames - static_cast<double>(endings));
+    state.counters["allocs_per_level_end"] =
+        endings ? static_cast<double>(allocations - inPlay) / static_cast<double>(endings) : 0.0;
     state.counters["levels_won"] = level.won() - warmWins;
 }
 BENCHMARK(BM_HeadlessFrameInPlay)->Unit(benchmark::kMicrosecond);

@@ -64,6 +64,7 @@ AdsController::~AdsController() {
 
 void AdsController::Awake() {
     instance = this;
+    sizeLine_.reserve(64);
     engine::AdsSdk::Initialize(appId);
     RequestAds();
 }
@@ -136,8 +137,11 @@ void AdsController::RequestInterstitial() {
 void AdsController::HandleAdLoaded() {
     engine::Log::Info("HandleAdLoaded event received");
     if (!bannerView) return;
-    engine::Log::Info("Ad Height: " + FloatText(bannerView->GetHeightInPixels()) +
-                      ", width: " + FloatText(bannerView->GetWidthInPixels()));
+    sizeLine_.assign("Ad Height: ");
+    sizeLine_ += FloatText(bannerView->GetHeightInPixels());
+    sizeLine_ += ", width: ";
+    sizeLine_ += FloatText(bannerView->GetWidthInPixels());
+    engine::Log::Info(sizeLine_);
 }
 
 void AdsController::HandleAdFailedToLoad(const std::string& message) {

@@ -57,6 +57,8 @@ class AdsController : public engine::Component {
     void HandleOnAdLeavingApplication();
 
     static inline AdsController* instance = nullptr;
+    // The ad size line is written on every banner load, mid-level: its storage is kept.
+    std::string sizeLine_;
 };
 
 }  // namespace game

@@ -20,6 +20,9 @@ class RecordingAudio : public AudioDevice {
         bool loop;
     };
 
+    // Room for a long level's sounds, so recording does not grow the list mid-level.
+    RecordingAudio() { plays_.reserve(1024); }
+
     int CreateVoice() override;
     void DestroyVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
