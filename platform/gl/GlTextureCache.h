@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,7 @@ class GlTextureCache {
     const Entry* Find(const Texture* texture);
     std::vector<Entry> entries_;
     GLuint white_ = 0;
+    std::vector<uint8_t> mipScratch_[2];  // kept: their size only grows over a run
 };
 
 }  // namespace engine
