@@ -287,6 +287,11 @@ void GamePlaying::ResetMap() {
 void GamePlaying::Shuffle() {
     reshuffleCount += 1;
     ResetFind();
+    // Every tile is set down at its new cell's home position, a chosen one too: nothing
+    // stays chosen, or the player's next tap would be taken as the second of a pair
+    // (a removal's second step reshuffles while the player may already have chosen).
+    pos1.reset();
+    pos2.reset();
     shuffleNodes.clear();
     shuffleTiles.clear();
     for (int i = 1; i < row - 1; ++i) {
@@ -339,10 +344,6 @@ void GamePlaying::ReNew() {
     if (isGameOver) return;
     Play(TypeAudio::SoundRenew);
     ResetMap();
-    // No MoveDown for a selected tile: the shuffle already placed it, height included,
-    // at its new cell's home position.
-    pos1.reset();
-    pos2.reset();
 }
 
 void GamePlaying::ResetFind() {

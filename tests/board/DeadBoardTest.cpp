@@ -133,6 +133,38 @@ TEST(DeadBoard, ARemovalThatLeavesADeadBoardReshufflesItInItsSecondStep) {
     EXPECT_EQ(LiveKinds(s), kindsLeft);
 }
 
+TEST(DeadBoard, ATileChosenWhileARemovalReshufflesIsLetGoAndTheNextTapChoosesAfresh) {
+    BoardScene s;
+    Picture p = kWalledNeighbours;
+    p[7][2] = p[7][10] = 'y';
+    s.Lay(p);
+    s.driver.Step();
+    s.Tap(7, 2);
+    s.Tap(7, 10);
+    // The player goes on at once and chooses a tile before the removal's second step.
+    s.driver.Step(2);
+    s.Tap(3, 4);
+    ASSERT_EQ(s.rules.pos1, Vec2(3, 4));
+    const int before = s.rules.reshuffleCount;
+    s.driver.Step(kBoomFrames);
+    ASSERT_GT(s.rules.reshuffleCount, before);
+    s.Settle();
+    // The shuffle set every tile down at its new cell: nothing is chosen any more ...
+    EXPECT_FALSE(s.rules.pos1);
+    for (int r = 1; r < s.rules.row - 1; ++r) {
+        for (int c = 1; c < s.rules.col - 1; ++c) {
+            if (!s.rules.map(r, c)) continue;
+            EXPECT_NE(s.TileAt(r, c).State, Boxlet::state::selecting) << r << "," << c;
+        }
+    }
+    // ... so the next tap chooses its tile, rather than failing as a second one.
+    s.ClearSounds();
+    s.Tap(5, 7);
+    EXPECT_EQ(s.rules.pos1, Vec2(5, 7));
+    EXPECT_EQ(s.Played("false"), 0);
+    EXPECT_EQ(s.Played("choice"), 1);
+}
+
 TEST(DeadBoard, AShuffleDealsTheLiveTilesAnewOntoTheCellsTheyOccupied) {
     BoardScene s(10, 14, 30);
     // Remove a scattering of tiles first.

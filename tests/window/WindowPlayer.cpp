@@ -284,41 +284,56 @@ class Player {
     }
 
     bool RemoveAPair(bool shootTheLine) {
-        if (!WaitFor("a connectable pair at rest", kAnswer, [&](const TraceBlock& b) {
-                return b.screen == "Ingame" && b.input && (FindPair(b) || Selected(b));
-            })) {
-            return false;
+        // A removal's second step may reshuffle the board between two taps: the pair
+        // chosen is then gone, and a person would look again and choose afresh.
+        for (int plan = 0; plan < kTries; ++plan) {
+            if (!WaitFor("a connectable pair at rest", kAnswer, [&](const TraceBlock& b) {
+                    return b.screen == "Ingame" && b.input && (FindPair(b) || Selected(b));
+                })) {
+                return false;
+            }
+            const std::optional<std::pair<TraceTile, TraceTile>> pair =
+                FindPair(trace_.latest(), shootTheLine);
+            if (!pair) {
+                // A tile is up that has no partner now: let it go, then choose afresh.
+                const TraceTile up = *Selected(trace_.latest());
+                if (!TapUntil([&](const TraceBlock&) { return up.at; }, "the tile to sink",
+                              [&](const TraceBlock& b) { return !Selected(b); })) {
+                    return false;
+                }
+                continue;
+            }
+            const TraceTile first = pair->first;
+            const TraceTile second = pair->second;
+            const auto changed = [&](const TraceBlock& b) {
+                const TraceTile* one = b.TileAt(first.r, first.c);
+                const TraceTile* two = b.TileAt(second.r, second.c);
+                return !one || !two || one->kind != first.kind || two->kind != second.kind;
+            };
+            if (!first.selecting &&
+                !TapUntil([&](const TraceBlock&) { return first.at; }, "the first tile to rise",
+                          [&](const TraceBlock& b) {
+                              const TraceTile* t = b.TileAt(first.r, first.c);
+                              return changed(b) || (t->selecting && t->at);
+                          })) {
+                return false;
+            }
+            if (changed(trace_.latest())) continue;
+            // Board types that slide fill the pair's cells at once, so count the tiles.
+            const std::size_t left = trace_.latest().tiles.size() - 2;
+            const auto gone = [&](const TraceBlock& b) { return b.tiles.size() == left; };
+            if (!TapUntil([&](const TraceBlock&) { return second.at; }, "the pair to go",
+                          [&](const TraceBlock& b) { return gone(b) || changed(b); })) {
+                return false;
+            }
+            if (!gone(trace_.latest())) continue;
+            // The line shows for 0.6 s from the frame the pair went.
+            if (shootTheLine && (!trace_.latest().line || !x_.Screenshot(out_ + "/line.png"))) {
+                return Fail("the connecting line");
+            }
+            return true;
         }
-        const std::optional<std::pair<TraceTile, TraceTile>> pair =
-            FindPair(trace_.latest(), shootTheLine);
-        if (!pair) {
-            // A tile is up that has no partner now: let it go, then choose afresh.
-            const TraceTile up = *Selected(trace_.latest());
-            return TapUntil([&](const TraceBlock&) { return up.at; }, "the tile to sink",
-                            [&](const TraceBlock& b) { return !Selected(b); }) &&
-                   RemoveAPair(shootTheLine);
-        }
-        const TraceTile first = pair->first;
-        const TraceTile second = pair->second;
-        if (!first.selecting &&
-            !TapUntil([&](const TraceBlock&) { return first.at; }, "the first tile to rise",
-                      [&](const TraceBlock& b) {
-                          const TraceTile* t = b.TileAt(first.r, first.c);
-                          return t && t->selecting && t->at;
-                      })) {
-            return false;
-        }
-        // Board types that slide fill the pair's cells at once, so count the tiles instead.
-        const std::size_t left = trace_.latest().tiles.size() - 2;
-        const auto gone = [&](const TraceBlock& b) { return b.tiles.size() == left; };
-        if (!TapUntil([&](const TraceBlock&) { return second.at; }, "the pair to go", gone)) {
-            return false;
-        }
-        // The line shows for 0.6 s from the frame the pair went.
-        if (shootTheLine && (!trace_.latest().line || !x_.Screenshot(out_ + "/line.png"))) {
-            return Fail("the connecting line");
-        }
-        return true;
+        return Fail("a pair that stays put long enough to remove it");
     }
 
     bool LeaveThroughHome(const std::string& homeButton) {
