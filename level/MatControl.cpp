@@ -1,6 +1,11 @@
 // Face materials, created only while a kind's cache is empty and kept for the whole run.
 #include "level/MatControl.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace game {
@@ -32,9 +37,36 @@ bool MatControl::MatList::Contains(const engine::Material* mat) const {
     return false;
 }
 
+namespace {
+
+// The two sets picture the same critters under the same file names, kind k being the k-th
+// of each. A file missing from one set would shift every kind after it in that set only,
+// so it is named, and the run ends as for any missing asset.
+void NameMissing(const std::vector<const engine::Texture*>& set, const std::string& folder,
+                 const std::vector<const engine::Texture*>& other) {
+    for (const engine::Texture* want : other) {
+        const bool there = std::any_of(set.begin(), set.end(), [&](const engine::Texture* t) {
+            return t->name == want->name;
+        });
+        if (there) continue;
+        const std::string path =
+            (std::filesystem::path(engine::Resources::root()) / folder / (want->name + ".png"))
+                .string();
+        // A picture that did not decode has had its line already.
+        const std::vector<std::string>& broken = engine::Resources::broken();
+        if (std::find(broken.begin(), broken.end(), path) != broken.end()) continue;
+        engine::Log::Error("missing picture " + path);
+        engine::Resources::MarkBroken(path);
+    }
+}
+
+}  // namespace
+
 void MatControl::SetListMat() {
     textures1 = engine::Resources::LoadAll("Images1");
     textures2 = engine::Resources::LoadAll("Images2");
+    NameMissing(textures1, "Images1", textures2);
+    NameMissing(textures2, "Images2", textures1);
     materials.assign(textures1.size(), MatList());
     myShader = engine::Shader::Find("Unlit/BoxletShader");
 }

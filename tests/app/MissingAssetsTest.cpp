@@ -128,9 +128,14 @@ TEST_F(MissingAssetsTest, ADeletedOrCutShortPictureFontOrSoundEndsTheRunNamingTh
         bool truncate;
     };
     const Case cases[] = {
-        {"ui/panel.png", false},           {"icons/star.png", true},
-        {"Images2/07-rabbit.png", true},   {"font/Quicksand-Bold.ttf", false},
-        {"font/Quicksand-Bold.ttf", true}, {"sounds/SoundWin.ogg", false},
+        {"ui/panel.png", false},
+        {"icons/star.png", true},
+        {"Images2/07-rabbit.png", true},
+        {"Images1/05-pig.png", false},
+        {"Images2/47-scorpion.png", false},
+        {"font/Quicksand-Bold.ttf", false},
+        {"font/Quicksand-Bold.ttf", true},
+        {"sounds/SoundWin.ogg", false},
         {"sounds/SoundBG.ogg", true},
     };
     for (const Case& c : cases) {
