@@ -124,6 +124,10 @@ bool DesktopRun::RunOneFrame() {
     return !last;
 }
 
+bool DesktopRun::pointerHeld() const {
+    return router_ && router_->held();
+}
+
 void DesktopRun::RoutePointer() {
     window_->PollPointer(buttons_);
     // Window pixels to framebuffer pixels: they differ on high-density screens.

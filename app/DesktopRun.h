@@ -49,6 +49,8 @@ class DesktopRun {
     // Saves progress, writes the screenshot, then tears down scene, audio and window in
     // that order; returns the exit code. Idempotent.
     int Finish();
+    // Whether a press (finger or button) is down and not yet released.
+    bool pointerHeld() const;
 
   private:
     bool Capture();

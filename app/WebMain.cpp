@@ -2,9 +2,10 @@
 // frame at a time to the page's animation callback. main() returns before the first
 // frame, so everything the frames use lives on the heap for as long as the page.
 //
-// For the page's test the game also answers two calls: critter_web_probe (the state and
-// where things show, in CSS pixels) and critter_web_next_tap (the next tile a player
-// would tap); and it logs "critter-web: pairs removed N of M" whenever that figure moves.
+// For the page's test the game also answers two calls: critter_web_probe (the state, where
+// things show in CSS pixels, whether a press is held) and critter_web_next_tap (the next
+// tile a player would tap); and it logs "critter-web: pairs removed N of M" whenever that figure
+// moves.
 #include <emscripten/emscripten.h>
 
 #include <chrono>
@@ -156,19 +157,19 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
     }
     const bool fading =
         canvas->faderScript && canvas->faderScript->image && canvas->faderScript->image->enabled();
-    char numbers[256];
+    char numbers[320];
     std::snprintf(numbers, sizeof numbers,
                   "\"state\":\"%s\",\"allowButton\":%s,\"fading\":%s,\"selected\":%s,"
                   "\"paused\":%s,\"removed\":%d,\"pairs\":%d,\"winShown\":%s,\"level\":%d,"
                   "\"maxLevel\":%d,\"star1\":%d,\"frameMs\":%.3f,\"frameMaxMs\":%.3f,"
-                  "\"frames\":%d",
+                  "\"frames\":%d,\"held\":%s",
                   StateName(game::MainState::state),
                   game::MainState::allowButton ? "true" : "false", fading ? "true" : "false",
                   rules.pos1 ? "true" : "false", rules.isPause ? "true" : "false", rules.number,
                   rules.winValue, canvas->winScript->allowButton ? "true" : "false",
                   game::Settings::GetLevel(), maxLevel, game::Settings::GetStar(1),
                   app.framesMeasured ? app.frameMsSum / app.framesMeasured : 0.0, app.frameMsMax,
-                  app.framesMeasured);
+                  app.framesMeasured, app.run.pointerHeld() ? "true" : "false");
     app.frameMsSum = app.frameMsMax = 0.0;
     app.framesMeasured = 0;
     app.probe =

@@ -1,7 +1,8 @@
 // The browser build's test: serves the page on 127.0.0.1 and plays it in Debian's Chromium
 // at a phone's viewport, by touch, the way a person would: play, the open level cell, pairs
 // of tiles until the level is won; then a reload must find the progress kept, and the
-// browser's back must keep the page. Screenshots of home, the level and the win screen
+// browser's back must keep the page. On a desktop page a mouse drag released beside the
+// canvas must end there. Screenshots of home, the level and the win screen
 // and the figures (load time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
 // playwright-core is found through NODE_PATH (installed by web/run-test.sh).
@@ -217,6 +218,37 @@ try {
     if (p.state !== 'Home' || !p.play || p.frames === 0) {
         fail(`after Exit the game is not running at home: ${JSON.stringify(p)}`);
     }
+
+    // --- a desktop mouse: the press lands on the canvas, the release wherever it comes up
+    const desk = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const dpage = await desk.newPage();
+    const dlog = watch(dpage);
+    await dpage.goto(url);
+    await dlog.waitFor(/critter-web: first frame/);
+    const box = await dpage.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top];
+    });
+    const onPage = (pt) => [box[0] + pt[0], box[1] + pt[1]];
+    let d = await until(dpage, 'the home screen on a desktop', (q) => q.state === 'Home' && !q.fading && q.play);
+    await dpage.mouse.click(...onPage(d.play));
+    d = await until(dpage, 'the level selection by mouse', (q) => q.state === 'Select' && !q.fading && q.cell);
+    // A drag on the level grid that leaves the canvas and lets go in the margin beside it,
+    // then the mouse comes back with no button down: the drag must be over.
+    const [cx, cy] = onPage(d.cell);
+    await dpage.mouse.move(cx, cy);
+    await dpage.mouse.down();
+    await dpage.mouse.move(cx, cy + 60, { steps: 5 });
+    await dpage.mouse.move(box[0] / 2, cy + 60, { steps: 5 });
+    await dpage.mouse.up();
+    await dpage.mouse.move(cx, cy, { steps: 5 });
+    d = await until(dpage, 'the release beside the canvas to end the drag', (q) => !q.held && q.state === 'Select' &&
+        !q.fading && q.cell, 5000);
+    await dpage.mouse.click(...onPage(d.cell));
+    await until(dpage, 'a level opened by a mouse click', (q) => q.state === 'Ingame', 10000);
+    const deskErrors = dlog.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
+    if (deskErrors.length) fail(`the desktop page reported errors:\n${deskErrors.join('\n')}`);
+    await desk.close();
 
     const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
     if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);

@@ -1,6 +1,7 @@
 // Touch and mouse callbacks of emscripten/html5.h feeding the window's pointer list.
 #include "platform/web/WebPointer.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include "platform/Input.h"
@@ -57,13 +58,35 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    // The left button stands in for the finger; a touch in progress owns the pointer.
-    if (g_fingerDown || (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0)) return EM_FALSE;
+// The canvas's top left corner in the page's client coordinates (CSS pixels).
+EM_JS(double, critter_canvas_left, (),
+      { return document.querySelector('#canvas').getBoundingClientRect().left; });
+EM_JS(double, critter_canvas_top, (),
+      { return document.querySelector('#canvas').getBoundingClientRect().top; });
+
+bool g_mouseDown = false;
+
+// The left button stands in for the finger; a touch in progress owns the pointer. The press
+// must land on the canvas; the moves and the release are followed on the whole window, so a
+// drag that leaves the canvas still ends where the button comes up.
+EM_BOOL OnCanvasMouseDown(int, const EmscriptenMouseEvent* e, void*) {
+    if (g_fingerDown || g_mouseDown || e->button != 0) return EM_FALSE;
+    g_mouseDown = true;
     const glm::vec2 p = ToPixels(e->targetX, e->targetY);
     Input::SetPointerPosition(p);
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && g_sink) {
-        g_sink(type == EMSCRIPTEN_EVENT_MOUSEDOWN, p);
+    if (g_sink) g_sink(true, p);
+    return EM_TRUE;
+}
+
+EM_BOOL OnWindowMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!g_mouseDown || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
+    const glm::vec2 css(static_cast<double>(e->clientX) - critter_canvas_left(),
+                        static_cast<double>(e->clientY) - critter_canvas_top());
+    const glm::vec2 p = css * WebCanvas::pixelsPerCssPixel();
+    Input::SetPointerPosition(p);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        g_mouseDown = false;
+        if (g_sink) g_sink(false, p);
     }
     return EM_TRUE;
 }
@@ -77,9 +100,11 @@ void WebPointer::Attach(Sink sink) {
     emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, OnCanvasMouseDown);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
+                                    OnWindowMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
+                                      OnWindowMouse);
 }
 
 }  // namespace engine
