@@ -1,7 +1,6 @@
 // Level cell: its lock and star display and its tap.
 #include "flow/ItemUnit.h"
 
-#include <algorithm>
 #include <string>
 
 #include "flow/MainAudio.h"
@@ -10,23 +9,18 @@
 #include "flow/Settings.h"
 #include "flow/StarLevelControl.h"
 #include "flow/StartGameScript.h"
-#include "platform/Time.h"
+#include "flow/TapZoom.h"
 
 namespace game {
 namespace {
 
-constexpr glm::vec3 kRestScale{1.f, 1.f, 1.f};
 constexpr double kLockAfterZoom = 0.3;  // s, scaled
-
-glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
-    return a + (b - a) * std::clamp(t, 0.f, 1.f);
-}
 
 }  // namespace
 
 void ItemUnit::OnEnable() {
     running = false;
-    node()->SetLocalScale(kRestScale);
+    node()->SetLocalScale(TapZoom::kRest);
 }
 
 void ItemUnit::SetLock() {
@@ -64,20 +58,10 @@ void ItemUnit::OnPointerClick() {
 engine::Task ItemUnit::ButtonClick() {
     MainCanvas::Main()->selectLevelScript->isSelected = true;
     running = true;
-    float t = 0.f;
-    while (t < timeZoomOut) {
-        node()->SetLocalScale(Lerp(kRestScale, scaleZoom, t / timeZoomOut));
-        t += engine::Time::unscaledDeltaTime();
-        co_await engine::NextFrame();
-    }
+    co_await TapZoom::Walk(*node(), TapZoom::kRest, scaleZoom, timeZoomOut);
     MainCanvas::Main()->startGameScript->StartPlayLevel(index);
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundClick);
-    t = 0.f;
-    while (t < timeZoomIn) {
-        node()->SetLocalScale(Lerp(scaleZoom, kRestScale, t / timeZoomIn));
-        t += engine::Time::unscaledDeltaTime();
-        co_await engine::NextFrame();
-    }
+    co_await TapZoom::Walk(*node(), scaleZoom, TapZoom::kRest, timeZoomIn);
     co_await engine::Seconds(kLockAfterZoom);
     // The screen stays chosen (isSelected) until the next screen reset.
     running = false;

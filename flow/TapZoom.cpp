@@ -1,0 +1,19 @@
+#include "flow/TapZoom.h"
+
+#include <algorithm>
+
+#include "platform/Node.h"
+#include "platform/Time.h"
+
+namespace game {
+
+engine::Task TapZoom::Walk(engine::Node& node, glm::vec3 from, glm::vec3 to, float seconds) {
+    float t = 0.f;
+    while (t < seconds) {
+        node.SetLocalScale(from + (to - from) * std::clamp(t / seconds, 0.f, 1.f));
+        t += engine::Time::unscaledDeltaTime();
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace game
