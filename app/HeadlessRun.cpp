@@ -256,7 +256,7 @@ int HeadlessRun::Finish() {
         if (MainObjControl::Instant()) {
             figures_.reshuffles = MainObjControl::Instant()->typeAction->reshuffleCount;
         }
-        if (levelsPlayed_ < options_.levels.value_or(1)) {
+        if (levelsPlayed_ < options_.levels.value_or(1) && !interrupted_) {
             engine::Log::Error("autoplay stopped before its levels were played");
             exitCode_ = 1;
         }
@@ -265,6 +265,15 @@ int HeadlessRun::Finish() {
     std::printf("%s\n", figures_.Json().c_str());
     std::fflush(stdout);
     engine::PrefsStore::Current().Flush();
+    if (interrupted_) {
+        std::string line =
+            "run interrupted by a signal after " + std::to_string(figures_.frames()) + " frames";
+        if (player_) {
+            line += " (" + std::to_string(levelsPlayed_) + " of " +
+                    std::to_string(options_.levels.value_or(1)) + " levels played)";
+        }
+        engine::Log::Info(line + ", after the final save");
+    }
     scene_.reset();
     engine::AudioDevice::Install(nullptr);
     return exitCode_;

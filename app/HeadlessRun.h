@@ -32,6 +32,9 @@ class HeadlessRun {
     // Saves progress, prints the figures and tears down scene then audio; returns the
     // exit code. Idempotent.
     int Finish();
+    // The run was ended by a signal before it was over: Finish says so and exits 0, since
+    // stopping was asked for, not a failure.
+    void Interrupt() { interrupted_ = true; }
 
     uint64_t frames() const { return figures_.frames(); }
     const RunFigures& figures() const { return figures_; }
@@ -59,6 +62,7 @@ class HeadlessRun {
     uint64_t frameLimit_;
     bool finished_ = false;
     bool stuck_ = false;  // the watchdog ended the run
+    bool interrupted_ = false;
     int exitCode_ = 0;
 
     // Autoplay progress.

@@ -1,5 +1,6 @@
 // critter-link: reads the command line, sets up prefs, log and random generator, and
 // drives the windowed or the headless run one frame at a time.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "app/CommandLine.h"
 #include "app/DesktopRun.h"
@@ -20,11 +22,23 @@
 
 namespace {
 
-// Ctrl-C or a polite kill ends the loop between frames, so progress is still saved.
-volatile std::sig_atomic_t g_signalled = 0;
+// Ctrl-C, a polite kill or a closed terminal ends the loop between frames, so progress is
+// still saved. Atomic: the handler may run on any thread that does not block the signal.
+std::atomic<bool> g_signalled{false};
 
 void OnSignal(int) {
-    g_signalled = 1;
+    g_signalled = true;
+}
+
+// A signal the game was started with ignored (nohup, a background job) stays ignored.
+void EndLoopOn(int signal) {
+    struct sigaction old {};
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
 }
 
 // A log that is appended to on every run is cut short now and then: past this size the
@@ -72,6 +86,9 @@ bool AssetFolderUsable(const std::string& dir) {
 template <typename Run>
 int Drive(Run& run) {
     while (!g_signalled && !AssetsBroken() && run.RunOneFrame()) run.WaitForNextFrame();
+    if constexpr (std::is_same_v<Run, game::HeadlessRun>) {
+        if (g_signalled) run.Interrupt();
+    }
     const int code = run.Finish();
     return AssetsBroken() ? kBrokenAssets : code;
 }
@@ -116,8 +133,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    EndLoopOn(SIGINT);
+    EndLoopOn(SIGTERM);
+    EndLoopOn(SIGHUP);
 
     if (options.seed) {
         engine::Random::Seed(*options.seed);

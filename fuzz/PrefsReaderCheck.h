@@ -44,7 +44,10 @@ inline std::string CheckParsed(std::string_view file, const FilePrefs::Values& v
     // What precedes the first '=' of each line: every key read must be one of them.
     std::unordered_set<std::string_view> lineKeys;
     std::size_t lines = 0;
-    for (std::size_t at = 0; at < file.size(); ++lines) {
+    // A byte-order mark before the first line is no part of its key.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::size_t first = file.substr(0, kMark.size()) == kMark ? kMark.size() : 0;
+    for (std::size_t at = first; at < file.size(); ++lines) {
         const std::size_t nl = file.find('\n', at);
         const std::size_t end = nl == std::string_view::npos ? file.size() : nl;
         const std::string_view line = file.substr(at, end - at);

@@ -1,27 +1,44 @@
-// Desktop preference store: loads a key=value text file, saves it with temp file + fsync + rename.
+// Desktop preference store: loads a key=value text file; a writer thread saves it with a
+// unique temp file, fsync and rename.
 #include "platform/FilePrefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 
 namespace engine {
 namespace {
 
 // A preference file is a few hundred bytes; anything this large is not ours to parse.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
-
-enum class ReadResult { Ok, Missing, Unreadable };
+// Room for a few hundred levels' stars in each snapshot buffer, so saves in play allocate
+// nothing.
+constexpr std::size_t kSnapshotReserve = 8192;
+// What editors put before the first line of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The random part of a temp file's name: "<name>.tmp.XXXXXX".
+constexpr std::string_view kTempInfix = ".tmp.";
+constexpr std::size_t kTempRandomChars = 6;
 
 std::string ErrnoText(int err) {
     return std::strerror(err);
@@ -37,51 +54,6 @@ std::string Printable(std::string_view text) {
     }
     if (text.size() > kMaxShown) out += "...";
     return out;
-}
-
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: a parent is a plain file, so no prefs file can exist there either.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        error = ErrnoText(errno);
-        return ReadResult::Unreadable;
-    }
-    ReadResult result = ReadResult::Ok;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = ErrnoText(errno);
-        result = ReadResult::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        result = ReadResult::Unreadable;
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
-        error = "larger than 8 MiB";
-        result = ReadResult::Unreadable;
-    } else {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char chunk[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = ErrnoText(errno);
-                result = ReadResult::Unreadable;
-                break;
-            }
-            if (n == 0) break;
-            bytes.append(chunk, static_cast<std::size_t>(n));
-            // The size can grow while we read; the cap holds for what we actually got.
-            if (bytes.size() > kMaxFileBytes) {
-                error = "larger than 8 MiB";
-                result = ReadResult::Unreadable;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (result != ReadResult::Ok) bytes.clear();
-    return result;
 }
 
 // Returns why the line is bad, or nullptr with key and value filled in.
@@ -106,53 +78,30 @@ std::string ParentDir(const std::string& path) {
     return dir.empty() ? std::string(".") : dir;
 }
 
-bool MakeDirs(const std::filesystem::path& dir, std::string& error) {
+bool MakeDirs(const std::string& dir, std::string& error) {
+    // The usual case, a folder that is there, without the allocations of a path walk.
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        error = "cannot create directory " + dir.string() + ": " + ec.message();
+        error = "cannot create directory " + dir + ": " + ec.message();
         return false;
     }
     return true;
 }
 
-// Writes and fsyncs a whole file; on failure nothing is left under that name.
-bool WriteSynced(const std::string& path, std::string_view bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + path + ": " + ErrnoText(errno);
-        return false;
+// A name the writer made, "<target>.tmp.XXXXXX", or the fixed "<target>.tmp" of older builds.
+bool IsTempNameOf(std::string_view name, std::string_view target) {
+    if (name.substr(0, target.size()) != target) return false;
+    const std::string_view rest = name.substr(target.size());
+    if (rest == ".tmp") return true;
+    if (rest.size() != kTempInfix.size() + kTempRandomChars) return false;
+    if (rest.substr(0, kTempInfix.size()) != kTempInfix) return false;
+    for (const char c : rest.substr(kTempInfix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + path + ": " + ErrnoText(n < 0 ? errno : EIO);
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) {
-        error = "cannot sync " + path + ": " + ErrnoText(errno);
-        ok = false;
-    }
-    // close can report a delayed write error (NFS); the data is not safe then.
-    if (::close(fd) != 0 && ok) {
-        error = "cannot close " + path + ": " + ErrnoText(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(path.c_str());
-    return ok;
-}
-
-bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    error = "cannot rename " + from + " to " + to + ": " + ErrnoText(errno);
-    ::unlink(from.c_str());
-    return false;
+    return true;
 }
 
 // Makes the renames durable. Some file systems refuse fsync on a directory; the rename has
@@ -164,15 +113,261 @@ void SyncDir(const std::string& dir) {
     ::close(fd);
 }
 
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path)
-    : path_(std::move(path)),
-      dir_(ParentDir(path_)),
-      dirPath_(dir_),
-      temp_(path_ + ".tmp"),
-      bad_(path_ + ".bad") {
-    Load();
+// The writer thread and what it shares with the frame thread. The frame thread hands over
+// a snapshot of the file's bytes by swapping buffers under `mutex`; the writer swaps it out
+// and does all its I/O without the lock, so the frame thread never waits on the disk.
+struct FilePrefs::Writer {
+    enum class Aside { None, CopyBytes, MoveFile };
+
+    explicit Writer(const std::string& path)
+        : path(path),
+          dir(ParentDir(path)),
+          base(std::filesystem::path(path).filename().string()),
+          bad(path + ".bad"),
+          random(
+              static_cast<uint32_t>(::getpid()) * 2654435761u ^
+              static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+        pending.reserve(kSnapshotReserve);
+        writing.reserve(kSnapshotReserve);
+        temp.reserve(bad.size() + kTempInfix.size() + kTempRandomChars);
+        for (int i = 1; i <= kKeptOlderBad; ++i) olderBad.push_back(bad + "." + std::to_string(i));
+    }
+
+    // Takes the store's lock; false only when another process holds it. A folder we cannot
+    // create or a file system without locks leaves the store unlocked: the saves will say
+    // what is wrong, and a single game is still safe.
+    bool Lock() {
+        std::string ignored;
+        MakeDirs(dir, ignored);
+        lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (lockFd < 0) return true;
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(lockFd);
+        lockFd = -1;
+        return !taken;
+    }
+
+    // Temp files of saves that died with their game (only the lock's holder may remove them,
+    // a running game's own temp file would be one of them otherwise).
+    void RemoveStaleTemps() const {
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return;
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (IsTempNameOf(name, base) || IsTempNameOf(name, base + ".bad")) {
+                (void)::unlinkat(::dirfd(d), e->d_name, 0);  // a folder stays: unlink refuses
+            }
+        }
+        ::closedir(d);
+    }
+
+    void Start() {
+        // Signals are the frame thread's: a Ctrl-C taken by this thread would end no loop.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);
+        thread = std::thread([this] { Run(); });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+        if (lockFd >= 0) ::close(lockFd);  // the lock file itself stays: see Lock
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || taken != requested; });
+            if (taken == requested) return;  // stopping, every snapshot written
+            writing.swap(pending);
+            taken = requested;
+            const uint64_t request = taken;
+            const uint64_t changes = pendingChanges;
+            lock.unlock();
+            std::string error;
+            const bool ok = Save(writing, error);
+            lock.lock();
+            done = request;
+            doneChanges = changes;
+            doneOk = ok;
+            doneError = std::move(error);
+            idle.notify_all();
+        }
+    }
+
+    // A new file "<target>.tmp.XXXXXX" beside `target`, named in `temp`, never following or
+    // reusing what is there (a planted symlink, another save's temp file); -1 with `error`
+    // set otherwise.
+    int CreateTemp(const std::string& target, std::string& error) {
+        static constexpr char kChars[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temp.assign(target);  // within its reserve: saves in play allocate nothing
+            temp += kTempInfix;
+            for (std::size_t i = 0; i < kTempRandomChars; ++i) {
+                random ^= random << 13;
+                random ^= random >> 17;
+                random ^= random << 5;
+                temp += kChars[random % (sizeof kChars - 1)];
+            }
+            const int fd =
+                ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) {
+                error = "cannot create " + temp + ": " + ErrnoText(errno);
+                return -1;
+            }
+        }
+        error = "cannot create a temp file beside " + target + ": every name tried is taken";
+        return -1;
+    }
+
+    // Writes and fsyncs a whole new file beside `target`, named in `temp`; on failure
+    // nothing is left of it.
+    bool WriteTemp(const std::string& target, std::string_view bytes, std::string& error) {
+        const int fd = CreateTemp(target, error);
+        if (fd < 0) return false;
+        bool ok = true;
+        std::size_t written = 0;
+        while (ok && written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = "cannot write " + temp + ": " + ErrnoText(n < 0 ? errno : EIO);
+                ok = false;
+            } else {
+                written += static_cast<std::size_t>(n);
+            }
+        }
+        if (ok && ::fsync(fd) != 0) {
+            error = "cannot sync " + temp + ": " + ErrnoText(errno);
+            ok = false;
+        }
+        // close can report a delayed write error (NFS); the data is not safe then.
+        if (::close(fd) != 0 && ok) {
+            error = "cannot close " + temp + ": " + ErrnoText(errno);
+            ok = false;
+        }
+        if (!ok) ::unlink(temp.c_str());
+        return ok;
+    }
+
+    bool RenameTemp(const std::string& target, std::string& error) {
+        if (::rename(temp.c_str(), target.c_str()) == 0) return true;
+        error = "cannot rename " + temp + " to " + target + ": " + ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+
+    // Frees "<path>.bad" for a new original: the one there moves to ".bad.1", that one to
+    // ".bad.2" and so on up to the first free number; past kKeptOlderBad the oldest goes.
+    bool KeepOlderBad(std::string& error) const {
+        if (!Exists(bad)) return true;
+        std::size_t free = 0;
+        while (free + 1 < olderBad.size() && Exists(olderBad[free])) ++free;
+        for (std::size_t i = free; i > 0; --i) {
+            if (::rename(olderBad[i - 1].c_str(), olderBad[i].c_str()) != 0) {
+                error = "cannot move " + olderBad[i - 1] + " to " + olderBad[i] + ": " +
+                        ErrnoText(errno);
+                return false;
+            }
+        }
+        if (::rename(bad.c_str(), olderBad[0].c_str()) != 0) {
+            error = "cannot move " + bad + " to " + olderBad[0] + ": " + ErrnoText(errno);
+            return false;
+        }
+        return true;
+    }
+
+    bool Save(std::string_view bytes, std::string& error) {
+        bool ok = MakeDirs(dir, error);
+        if (ok && aside == Aside::CopyBytes) {
+            // The copy is atomic too: a crash here must not leave half a .bad beside a good file.
+            ok = KeepOlderBad(error) && WriteTemp(bad, originalBytes, error) &&
+                 RenameTemp(bad, error);
+            if (ok) {
+                aside = Aside::None;
+                std::string().swap(originalBytes);
+            }
+        }
+        ok = ok && WriteTemp(path, bytes, error);
+        if (ok && aside == Aside::MoveFile) {
+            // Only now, with the new file complete: the gap without a prefs file is one rename.
+            ok = KeepOlderBad(error);
+            if (ok && ::rename(path.c_str(), bad.c_str()) != 0 && errno != ENOENT) {
+                error = "cannot move the unreadable " + path + " aside: " + ErrnoText(errno);
+                ok = false;
+            }
+            if (ok) {
+                aside = Aside::None;
+            } else {
+                ::unlink(temp.c_str());
+            }
+        }
+        ok = ok && RenameTemp(path, error);
+        if (ok) SyncDir(dir);
+        return ok;
+    }
+
+    const std::string path;
+    const std::string dir;
+    const std::string base;  // the file's name within dir
+    const std::string bad;
+    std::vector<std::string> olderBad;  // "<path>.bad.1" …
+    uint32_t random;                    // xorshift state for temp names
+    int lockFd = -1;
+
+    // The writer's own: what has to happen to the file found at load before the first save
+    // replaces it.
+    Aside aside = Aside::None;
+    std::string originalBytes;  // Aside::CopyBytes only
+    std::string writing;        // the snapshot being written
+    std::string temp;           // the temp file being written
+
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;  // a snapshot or the stop is there
+    std::condition_variable idle;  // a save is done
+    // Under mutex:
+    std::string pending;  // the latest snapshot handed over
+    uint64_t pendingChanges = 0;
+    uint64_t requested = 0;  // snapshots handed over
+    uint64_t taken = 0;      // snapshots the writer has swapped out
+    uint64_t done = 0;       // snapshots written or failed
+    uint64_t doneChanges = 0;
+    bool doneOk = true;
+    std::string doneError;
+    bool stop = false;
+};
+
+FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+    auto writer = std::make_unique<Writer>(path_);
+    const bool owner = writer->Lock();
+    Load(*writer);
+    text_.reserve(kSnapshotReserve);
+    if (!owner) {
+        Log::Error("prefs: " + path_ +
+                   " is in use by another running game; this one keeps its progress in memory "
+                   "and does not save it");
+        return;
+    }
+    writer->RemoveStaleTemps();
+    writer->Start();
+    writer_ = std::move(writer);
 }
 
 FilePrefs::~FilePrefs() {
@@ -181,6 +376,7 @@ FilePrefs::~FilePrefs() {
     } catch (...) {
         // Out of memory while saving at exit: the values are lost either way, never crash.
     }
+    if (writer_) writer_->Stop();
 }
 
 bool FilePrefs::IsValidKey(std::string_view key) {
@@ -228,42 +424,87 @@ void FilePrefs::SetInt(std::string_view key, int value) {
     } else {
         values_.emplace(std::string(key), value);
     }
-    dirty_ = true;
-    retryAfterChange_ = false;
+    ++changes_;
 }
 
 void FilePrefs::Tick(double realtimeSeconds) {
-    if (!dirty_ || retryAfterChange_) return;
+    if (!writer_) return;
+    if (collected_ != requests_) Collect(false);
+    // After a failed save nothing new is handed over until the next change.
+    if (changes_ == handedOver_) return;
     if (!stamped_ || realtimeSeconds < dirtySince_) {
         dirtySince_ = realtimeSeconds;
         stamped_ = true;
     }
-    if (realtimeSeconds - dirtySince_ >= kSaveDelay) Save();
+    if (realtimeSeconds - dirtySince_ >= kSaveDelay) HandOver(false);
 }
 
 void FilePrefs::Flush() {
-    if (dirty_) Save();
+    if (!writer_) return;
+    Collect(true);
+    if (changes_ == saved_) return;
+    HandOver(true);
+    Collect(true);
 }
 
-void FilePrefs::Load() {
-    std::string bytes;
-    std::string error;
-    switch (ReadWholeFile(path_, bytes, error)) {
-        case ReadResult::Missing:
+void FilePrefs::WaitForWrites() {
+    if (writer_) Collect(true);
+}
+
+void FilePrefs::HandOver(bool wait) {
+    Serialize(values_, text_);
+    std::unique_lock<std::mutex> lock(writer_->mutex, std::defer_lock);
+    if (wait) {
+        lock.lock();
+    } else if (!lock.try_lock()) {
+        return;
+    }
+    text_.swap(writer_->pending);
+    writer_->pendingChanges = changes_;
+    writer_->requested = ++requests_;
+    lock.unlock();
+    writer_->wake.notify_one();
+    handedOver_ = changes_;
+    stamped_ = false;
+}
+
+void FilePrefs::Collect(bool wait) {
+    std::unique_lock<std::mutex> lock(writer_->mutex, std::defer_lock);
+    if (wait) {
+        lock.lock();
+        writer_->idle.wait(lock, [this] { return writer_->done == requests_; });
+    } else if (!lock.try_lock()) {
+        return;
+    }
+    if (writer_->done == collected_) return;
+    collected_ = writer_->done;
+    if (writer_->doneOk) {
+        saved_ = writer_->doneChanges;
+        return;
+    }
+    const std::string error = writer_->doneError;
+    lock.unlock();
+    Log::Error("prefs: cannot save " + path_ + ": " + error +
+               "; the values stay in memory until the next change");
+}
+
+void FilePrefs::Load(Writer& writer) {
+    FileBytes file = ReadFile(path_, kMaxFileBytes);
+    switch (file.status) {
+        case FileBytes::Status::Missing:
             Log::Info("prefs: no file at " + path_ + " yet, starting with defaults");
             return;
-        case ReadResult::Unreadable:
-            Log::Error("prefs: cannot read " + path_ + " (" + error +
-                       "); using defaults, the file will be moved to " + path_ +
-                       ".bad before the next save");
-            aside_ = Aside::MoveFile;
+        case FileBytes::Status::Failed:
+            Log::Error("prefs: cannot read " + file.error + "; using defaults, the file will be " +
+                       "moved to " + writer.bad + " before the next save");
+            writer.aside = Writer::Aside::MoveFile;
             return;
-        case ReadResult::Ok:
+        case FileBytes::Status::Ok:
             break;
     }
 
     std::vector<BadLine> bad;
-    const std::size_t badCount = Parse(bytes, values_, bad);
+    const std::size_t badCount = Parse(file.text(), values_, bad);
     if (badCount == 0) return;
     for (const BadLine& line : bad) {
         Log::Error("prefs: " + path_ + " line " + std::to_string(line.number) + ": " + line.reason);
@@ -273,9 +514,9 @@ void FilePrefs::Load() {
                    " more bad lines not listed");
     }
     Log::Error("prefs: " + path_ + " is damaged, " + std::to_string(values_.size()) +
-               " good entries kept; the original will be kept as " + path_ + ".bad");
-    aside_ = Aside::CopyBytes;
-    originalBytes_ = std::move(bytes);
+               " good entries kept; the original will be kept as " + writer.bad);
+    writer.aside = Writer::Aside::CopyBytes;
+    writer.originalBytes.assign(file.text());
 }
 
 std::size_t FilePrefs::Parse(std::string_view bytes, Values& values, std::vector<BadLine>& bad) {
@@ -284,7 +525,9 @@ std::size_t FilePrefs::Parse(std::string_view bytes, Values& values, std::vector
         if (++badCount <= kListedBadLines) bad.push_back({number, reason});
     };
     std::size_t lineNumber = 0;
-    std::size_t pos = 0;
+    // The mark is no part of the first key.
+    std::size_t pos =
+        bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (pos < bytes.size()) {
         ++lineNumber;
         const std::size_t newline = bytes.find('\n', pos);
@@ -323,49 +566,6 @@ void FilePrefs::Serialize(const Values& values, std::string& text) {
         text.append(number, res.ptr);
         text += '\n';
     }
-}
-
-bool FilePrefs::Save() {
-    std::string error;
-    const std::string& dir = dir_;
-    const std::string& temp = temp_;
-    const std::string& bad = bad_;
-
-    bool ok = MakeDirs(dirPath_, error);
-    if (ok && aside_ == Aside::CopyBytes) {
-        // The copy is atomic too: a crash here must not leave half a .bad beside a good file.
-        ok = WriteSynced(bad + ".tmp", originalBytes_, error) &&
-             RenameOver(bad + ".tmp", bad, error);
-        if (ok) {
-            aside_ = Aside::None;
-            std::string().swap(originalBytes_);
-        }
-    }
-    if (ok) Serialize(values_, text_);
-    ok = ok && WriteSynced(temp, text_, error);
-    if (ok && aside_ == Aside::MoveFile) {
-        // Only now, with the new file complete: the gap without a prefs file is one rename.
-        if (::rename(path_.c_str(), bad.c_str()) == 0 || errno == ENOENT) {
-            aside_ = Aside::None;
-        } else {
-            error = "cannot move the unreadable " + path_ + " aside: " + ErrnoText(errno);
-            ::unlink(temp.c_str());
-            ok = false;
-        }
-    }
-    ok = ok && RenameOver(temp, path_, error);
-    if (!ok) {
-        Log::Error("prefs: cannot save " + path_ + ": " + error +
-                   "; the values stay in memory until the next change");
-        retryAfterChange_ = true;
-        stamped_ = false;
-        return false;
-    }
-    SyncDir(dir);
-    dirty_ = false;
-    stamped_ = false;
-    retryAfterChange_ = false;
-    return true;
 }
 
 }  // namespace engine

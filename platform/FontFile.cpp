@@ -1,16 +1,17 @@
 // Font files read into memory, checked for a font's signature before anyone parses them.
 #include "platform/FontFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 #include "platform/Resources.h"
 
 namespace engine {
 namespace {
+
+// The largest fonts in use (whole CJK sets) stay well below this.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
 
 uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
     return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
@@ -43,22 +44,15 @@ const char* Problem(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::optional<FontFile> FontFile::Load(const std::string& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read font " + path + ": " +
-                   (errno ? std::strerror(errno) : "cannot open the file"));
+    FileBytes file = ReadFile(path, kMaxFontBytes);
+    if (!file.ok()) {
+        Log::Error("cannot read font " + file.error);
         Resources::MarkBroken(path);
         return std::nullopt;
     }
     FontFile font;
     font.path_ = path;
-    font.bytes_.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        Log::Error("cannot read font " + path + ": read error");
-        Resources::MarkBroken(path);
-        return std::nullopt;
-    }
+    font.bytes_ = std::move(file.bytes);
     if (const char* problem = Problem(font.bytes_)) {
         Log::Error("cannot use font " + path + ": " + problem);
         Resources::MarkBroken(path);

@@ -1,13 +1,10 @@
 // Ogg Vorbis decoding through stb_vorbis; the one place its implementation is compiled.
 #include "platform/OggDecoder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 #include "platform/Resources.h"
 
 // The decoder is third-party C; its warnings are not ours to fix.
@@ -23,6 +20,10 @@
 
 namespace engine {
 namespace {
+
+// Sounds are decoded whole into memory, ten times their file size and more: a file larger
+// than this (a quarter of an hour of music) is not one of ours.
+constexpr std::size_t kMaxSoundBytes = 16u << 20;
 
 // stb_vorbis reports failures as numbers; these are the ones a bad file can cause.
 std::string Reason(int error) {
@@ -68,21 +69,13 @@ bool EndsWithLastPage(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::optional<AudioClip> OggDecoder::Load(const std::string& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read sound " + path + ": " +
-                   (errno ? std::strerror(errno) : "cannot open the file"));
+    const FileBytes file = ReadFile(path, kMaxSoundBytes);
+    if (!file.ok()) {
+        Log::Error("cannot read sound " + file.error);
         Resources::MarkBroken(path);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
-        Log::Error("cannot read sound " + path + ": read error");
-        Resources::MarkBroken(path);
-        return std::nullopt;
-    }
-    std::optional<AudioClip> clip = Decode(bytes, path);
+    std::optional<AudioClip> clip = Decode(file.bytes, path);
     if (clip) clip->name = std::filesystem::path(path).stem().string();
     return clip;
 }

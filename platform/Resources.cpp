@@ -2,6 +2,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,9 +12,12 @@
 #endif
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+// Files are read by ReadFile, with its checks; the decoder only sees bytes.
+#define STBI_NO_STDIO
 #include <stb_image.h>
 
 namespace engine {
@@ -29,24 +33,43 @@ std::map<std::string, Folder>& Cache() {
     return cache;
 }
 
-// One picture decoded; empty when it cannot be. Touches nothing shared, so several run at once.
-std::optional<Texture> Decode(const std::filesystem::path& p) {
+// Our pictures are a few hundred kilobytes; a file this large is not one of them.
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
+static_assert(kMaxPictureBytes <= INT_MAX, "the decoder takes an int length");
+
+struct Decoded {
+    std::optional<Texture> texture;
+    std::string error;  // the whole log line when there is no texture
+};
+
+// One picture decoded. Touches nothing shared, so several run at once.
+Decoded Decode(const std::filesystem::path& p) {
+    Decoded out;
+    const FileBytes file = ReadFile(p.string(), kMaxPictureBytes);
+    if (!file.ok()) {
+        out.error = "cannot read picture " + file.error;
+        return out;
+    }
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(p.string().c_str(), &w, &h, &n, 4);
-    if (!data) return std::nullopt;
-    Texture tex;
+    unsigned char* data = stbi_load_from_memory(file.bytes.data(),
+                                                static_cast<int>(file.bytes.size()), &w, &h, &n, 4);
+    if (!data) {
+        out.error = "cannot decode picture " + p.string();
+        return out;
+    }
+    Texture& tex = out.texture.emplace();
     tex.name = p.stem().string();
     tex.width = w;
     tex.height = h;
     tex.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
-    return tex;
+    return out;
 }
 
 // A folder's pictures are most of the start-up work: on desktop they are decoded on a few
 // threads that are joined before the caller goes on (the browser build has no threads).
-std::vector<std::optional<Texture>> DecodeAll(const std::vector<std::filesystem::path>& files) {
-    std::vector<std::optional<Texture>> out(files.size());
+std::vector<Decoded> DecodeAll(const std::vector<std::filesystem::path>& files) {
+    std::vector<Decoded> out(files.size());
 #ifdef __EMSCRIPTEN__
     for (std::size_t i = 0; i < files.size(); ++i) out[i] = Decode(files[i]);
 #else
@@ -107,14 +130,14 @@ const std::vector<const Texture*>& Resources::LoadAll(const std::string& folder)
     }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-    std::vector<std::optional<Texture>> decoded = DecodeAll(files);
+    std::vector<Decoded> decoded = DecodeAll(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!decoded[i]) {
-            Log::Error("cannot decode picture " + files[i].string());
+        if (!decoded[i].texture) {
+            Log::Error(decoded[i].error);
             MarkBroken(files[i].string());
             continue;
         }
-        f.owned.push_back(std::make_unique<Texture>(std::move(*decoded[i])));
+        f.owned.push_back(std::make_unique<Texture>(std::move(*decoded[i].texture)));
         f.list.push_back(f.owned.back().get());
     }
     return f.list;

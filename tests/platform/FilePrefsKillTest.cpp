@@ -87,6 +87,12 @@ class FilePrefsKillTest : public ::testing::Test {
         return took.count() / kSaves;
     }
 
+    std::set<std::string> Listing() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+        return names;
+    }
+
     std::string dir_;
     std::string path_;
     std::vector<std::string> errors_;
@@ -143,16 +149,24 @@ TEST_F(FilePrefsKillTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewWholeFile) 
         ASSERT_NE(which, -1) << "the file is neither version (" << bytes.size() << " bytes)";
         ++seen[which];
 
-        // Only the file and the save's one temp name: nothing piles up across kills.
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
-        names.erase("prefs");
-        if (names.erase("prefs.tmp") == 1) {
+        // Only the file, the lock and at most the one temp file of the save that was cut
+        // short; the next start clears it, so nothing piles up across kills.
+        std::vector<std::string> temps;
+        for (const std::string& name : Listing()) {
+            if (name.rfind("prefs.tmp.", 0) == 0) temps.push_back(name);
+        }
+        ASSERT_LE(temps.size(), 1u) << temps.front();
+        if (!temps.empty()) {
             ++tempLeft;
-            const std::string temp = ReadFile(path_ + ".tmp");
+            const std::string temp = ReadFile(dir_ + "/" + temps.front());
             if (temp != texts[0] && temp != texts[1]) ++tempPartial;
         }
-        ASSERT_TRUE(names.empty()) << *names.begin();
+        std::set<std::string> others = Listing();
+        others.erase("prefs");
+        others.erase("prefs.lock");
+        others.erase("probe.lock");
+        for (const std::string& name : temps) others.erase(name);
+        ASSERT_TRUE(others.empty()) << *others.begin();
 
         // The next start reads the whole version, never the temp file beside it.
         errors_.clear();
@@ -162,6 +176,7 @@ TEST_F(FilePrefsKillTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewWholeFile) 
         }
         EXPECT_FALSE(reloaded.HasKey("~absent"));
         EXPECT_TRUE(errors_.empty()) << errors_.front();
+        for (const std::string& name : temps) EXPECT_EQ(Listing().count(name), 0u) << name;
     }
     std::printf(
         "%d kills, one save %.0f us: %d old, %d new whole files; %d left a temp file, "

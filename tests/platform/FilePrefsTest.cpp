@@ -1,4 +1,5 @@
-// The desktop prefs file: format, damaged and unreadable files, atomic saves and save timing.
+// The desktop prefs file: format, damaged and unreadable files, atomic saves, save timing, and
+// the store's lock.
 #include "platform/FilePrefs.h"
 
 #include <fcntl.h>
@@ -93,7 +94,7 @@ TEST_F(FilePrefsTest, ValuesRoundTripThroughSortedKeyValueLines) {
     }
     EXPECT_EQ(ReadFile(path_),
               "Zed=-1\nlevel=13\nmax=2147483647\nmin=-2147483648\nstar10=3\nstar9=2\n");
-    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs"}));
+    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.lock"}));
 
     FilePrefs again(path_);
     EXPECT_EQ(again.GetInt("level"), 13);
@@ -105,7 +106,7 @@ TEST_F(FilePrefsTest, ValuesRoundTripThroughSortedKeyValueLines) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(FilePrefsTest, MissingFileIsAQuietFreshInstallThatWritesNothingUntilAChange) {
+TEST_F(FilePrefsTest, MissingFileIsAQuietFreshInstallThatWritesNoFileUntilAChange) {
     {
         FilePrefs prefs(path_);
         EXPECT_FALSE(prefs.HasKey("level"));
@@ -116,7 +117,7 @@ TEST_F(FilePrefsTest, MissingFileIsAQuietFreshInstallThatWritesNothingUntilAChan
     }
     EXPECT_TRUE(errors_.empty());
     EXPECT_LE(infos_.size(), 1u);
-    EXPECT_TRUE(Listing().empty());
+    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs.lock"}));
 }
 
 struct DamagedCase {
@@ -167,7 +168,7 @@ TEST_F(FilePrefsTest, DamagedFileKeepsItsGoodLinesLogsEachBadOneAndKeepsTheOrigi
         }
         EXPECT_EQ(ReadFile(path_ + ".bad"), c.bytes);
         EXPECT_EQ(ReadFile(path_), c.savedAfterAddingType);
-        EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.bad"}));
+        EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.bad", "prefs.lock"}));
     }
 }
 
@@ -182,6 +183,40 @@ TEST_F(FilePrefsTest, CrlfLineEndsAndBlankLinesAreReadAsGoodLines) {
     EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(ReadFile(path_), "level=3\nmusic=1\nsound=0\n");
     EXPECT_FALSE(fs::exists(path_ + ".bad"));
+}
+
+TEST_F(FilePrefsTest, ALeadingByteOrderMarkIsNoPartOfTheFirstKey) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FilePrefs::Values values;
+        std::set<int> badLines;
+    };
+    const Case cases[] = {
+        {"before the first line",
+         "\xEF\xBB\xBFlevel=3\nsound=0\n",
+         {{"level", 3}, {"sound", 0}},
+         {}},
+        {"with CRLF line ends", "\xEF\xBB\xBFlevel=3\r\n", {{"level", 3}}, {}},
+        {"alone", "\xEF\xBB\xBF", {}, {}},
+        {"on a later line", "level=3\n\xEF\xBB\xBFsound=0\n", {{"level", 3}}, {2}},
+        {"cut short", "\xEF\xBBlevel=3\n", {}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePrefs::Values values;
+        std::vector<FilePrefs::BadLine> bad;
+        FilePrefs::Parse(c.bytes, values, bad);
+        EXPECT_EQ(values, c.values);
+        std::set<int> badLines;
+        for (const FilePrefs::BadLine& line : bad) badLines.insert(static_cast<int>(line.number));
+        EXPECT_EQ(badLines, c.badLines);
+    }
+    // Through the file, the store neither complains nor keeps a .bad copy.
+    WriteFile(path_, cases[0].bytes);
+    FilePrefs prefs(path_);
+    EXPECT_EQ(prefs.GetInt("level"), 3);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(FilePrefsTest, HugeGarbageFileLogsBoundedLinesAndKeepsTheGoodOnes) {
@@ -211,6 +246,46 @@ TEST_F(FilePrefsTest, UnreadablePathIsMovedAsideIntactByTheFirstSave) {
     EXPECT_EQ(errors_.size(), 1u);
 }
 
+TEST_F(FilePrefsTest, AFifoOrAnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFirstSave) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Opened plainly, a FIFO without a writer blocks the game in open() for good.
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        // Sparse: no disk space, but read whole it would be 8 MiB and one byte in memory.
+        {"a file over 8 MiB",
+         [](const std::string& p) {
+             WriteFile(p, "level=3\n");
+             fs::resize_file(p, (8u << 20) + 1);
+         },
+         "larger than 8 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        fs::remove(path_ + ".bad");
+        fs::remove(path_ + ".bad.1");
+        c.make(path_);
+        errors_.clear();
+        {
+            FilePrefs prefs(path_);
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_.front().find(path_ + ": " + c.reason), std::string::npos)
+                << errors_.front();
+            EXPECT_FALSE(prefs.HasKey("level"));
+            prefs.SetInt("level", 2);
+        }
+        EXPECT_EQ(ReadFile(path_), "level=2\n");
+        const fs::file_type type = fs::symlink_status(path_ + ".bad").type();
+        EXPECT_TRUE(type == fs::file_type::fifo || type == fs::file_type::regular);
+        EXPECT_EQ(errors_.size(), 1u);
+    }
+}
+
 TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
     WriteFile(path_, "level=5\n");
     ::chmod(path_.c_str(), 0);
@@ -233,8 +308,13 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
 TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten) {
     fs::create_directory(path_);
     WriteFile(path_ + "/keep", "x");
-    fs::create_directory(path_ + ".bad");  // a non-empty directory cannot be renamed over
-    WriteFile(path_ + ".bad/older", "y");
+    // Every place for a damaged original is taken, the oldest by a non-empty folder that a
+    // rename cannot replace.
+    WriteFile(path_ + ".bad", "b0");
+    WriteFile(path_ + ".bad.1", "b1");
+    WriteFile(path_ + ".bad.2", "b2");
+    fs::create_directory(path_ + ".bad.3");
+    WriteFile(path_ + ".bad.3/older", "y");
     FilePrefs prefs(path_);
     errors_.clear();
     prefs.SetInt("level", 2);
@@ -243,12 +323,78 @@ TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten
     EXPECT_TRUE(prefs.dirty());
     EXPECT_EQ(prefs.GetInt("level"), 2);
     EXPECT_EQ(ReadFile(path_ + "/keep"), "x");
-    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.bad"}));  // no temp left
+    EXPECT_EQ(ReadFile(path_ + ".bad"), "b0");
+    EXPECT_EQ(ReadFile(path_ + ".bad.1"), "b1");
+    EXPECT_EQ(ReadFile(path_ + ".bad.2"), "b2");
+    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.bad", "prefs.bad.1", "prefs.bad.2",
+                                                "prefs.bad.3", "prefs.lock"}));  // no temp left
 }
 
-TEST_F(FilePrefsTest, SaveReplacesTheFileByRenameAndIgnoresAStaleTempFromACrash) {
+TEST_F(FilePrefsTest, OlderDamagedOriginalsAreKeptUpToAFewRatherThanReplaced) {
+    // Each start finds another damaged file; the newest original is always "prefs.bad".
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WriteFile(path_, "level=" + std::to_string(round) + "\nbroken line " +
+                             std::to_string(round) + "\n");
+        {
+            FilePrefs prefs(path_);
+            prefs.SetInt("type", 1);
+        }
+        const auto original = [](int r) {
+            return "level=" + std::to_string(r) + "\nbroken line " + std::to_string(r) + "\n";
+        };
+        EXPECT_EQ(ReadFile(path_ + ".bad"), original(round));
+        for (int older = 1; older <= FilePrefs::kKeptOlderBad; ++older) {
+            const std::string name = path_ + ".bad." + std::to_string(older);
+            if (round - older >= 1) {
+                EXPECT_EQ(ReadFile(name), original(round - older)) << name;
+            } else {
+                EXPECT_FALSE(fs::exists(name)) << name;
+            }
+        }
+        EXPECT_FALSE(fs::exists(path_ + ".bad." + std::to_string(FilePrefs::kKeptOlderBad + 1)));
+    }
+}
+
+TEST_F(FilePrefsTest, ASecondGameOnTheSameStoreSaysSoOnceAndKeepsItsProgressInMemory) {
     WriteFile(path_, "level=4\n");
-    WriteFile(path_ + ".tmp", "level=99\nhalf a li");  // a save that died before its rename
+    auto first = std::make_unique<FilePrefs>(path_);
+    EXPECT_TRUE(first->ownsStore());
+    EXPECT_TRUE(errors_.empty());
+    {
+        FilePrefs second(path_);
+        EXPECT_FALSE(second.ownsStore());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_.front().find(path_), std::string::npos) << errors_.front();
+        EXPECT_NE(errors_.front().find("another running game"), std::string::npos);
+        EXPECT_EQ(second.GetInt("level"), 4);  // starts from what the first one saved
+        second.SetInt("level", 9);
+        second.Tick(0.0);
+        second.Tick(10.0);
+        second.Flush();
+        EXPECT_EQ(second.GetInt("level"), 9);
+        EXPECT_TRUE(second.dirty());
+    }
+    EXPECT_EQ(ReadFile(path_), "level=4\n");
+    first->SetInt("level", 5);
+    first->Flush();
+    EXPECT_EQ(ReadFile(path_), "level=5\n");
+    EXPECT_EQ(errors_.size(), 1u);
+
+    // Once the first game ends, the next one owns the store again.
+    first.reset();
+    FilePrefs third(path_);
+    EXPECT_TRUE(third.ownsStore());
+    EXPECT_EQ(third.GetInt("level"), 5);
+}
+
+TEST_F(FilePrefsTest, SaveReplacesTheFileByRenameAndClearsStaleTempsFromACrash) {
+    WriteFile(path_, "level=4\n");
+    // Saves that died before their rename, under this build's names and an older build's.
+    WriteFile(path_ + ".tmp", "level=99\nhalf a li");
+    WriteFile(path_ + ".tmp.Ab12Cd", "level=98\n");
+    WriteFile(path_ + ".bad.tmp.zz99ZZ", "x");
+    WriteFile(dir_ + "/prefs.tmp.not-ours", "kept");  // not a name a save makes
     // A second name for the old file shows whether the save wrote into it or replaced it.
     ASSERT_EQ(::link(path_.c_str(), (dir_ + "/old").c_str()), 0);
     {
@@ -260,7 +406,29 @@ TEST_F(FilePrefsTest, SaveReplacesTheFileByRenameAndIgnoresAStaleTempFromACrash)
     }
     EXPECT_EQ(ReadFile(path_), "level=5\n");
     EXPECT_EQ(ReadFile(dir_ + "/old"), "level=4\n");
-    EXPECT_EQ(Listing(), (std::set<std::string>{"old", "prefs"}));
+    EXPECT_EQ(Listing(),
+              (std::set<std::string>{"old", "prefs", "prefs.lock", "prefs.tmp.not-ours"}));
+}
+
+TEST_F(FilePrefsTest, SymlinksPlantedAtTempNamesAreNeverFollowed) {
+    // A damaged file makes the save write "prefs.bad" too, through its own temp file.
+    WriteFile(path_, "level=4\ngarbage\n");
+    const std::string victim = dir_ + "/victim";
+    WriteFile(victim, "precious\n");
+    for (const char* name : {"prefs.tmp", "prefs.bad.tmp", "prefs.tmp.AAAAAA"}) {
+        ASSERT_EQ(::symlink(victim.c_str(), (dir_ + "/" + name).c_str()), 0) << name;
+    }
+    {
+        FilePrefs prefs(path_);
+        prefs.SetInt("level", 5);
+        prefs.Flush();
+        EXPECT_FALSE(prefs.dirty());
+    }
+    EXPECT_EQ(ReadFile(victim), "precious\n");
+    EXPECT_EQ(ReadFile(path_), "level=5\n");
+    EXPECT_EQ(ReadFile(path_ + ".bad"), "level=4\ngarbage\n");
+    EXPECT_FALSE(fs::is_symlink(path_));
+    EXPECT_FALSE(fs::is_symlink(path_ + ".bad"));
 }
 
 TEST_F(FilePrefsTest, TickSavesHalfASecondAfterTheFirstUnsavedChange) {
@@ -269,8 +437,10 @@ TEST_F(FilePrefsTest, TickSavesHalfASecondAfterTheFirstUnsavedChange) {
     prefs.SetInt("level", 1);
     prefs.Tick(100.0);  // the frame of the change
     prefs.Tick(100.49);
+    prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path_));
     prefs.Tick(100.5);
+    prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
     EXPECT_FALSE(prefs.dirty());
 
@@ -279,8 +449,10 @@ TEST_F(FilePrefsTest, TickSavesHalfASecondAfterTheFirstUnsavedChange) {
     prefs.Tick(101.0);
     prefs.SetInt("level", 3);
     prefs.Tick(101.4);
+    prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
     prefs.Tick(101.5);
+    prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=3\n");
 }
 
@@ -290,8 +462,10 @@ TEST_F(FilePrefsTest, ClockRestartedByANewSceneStillSavesHalfASecondLater) {
     prefs.Tick(50.0);
     prefs.Tick(0.0);
     prefs.Tick(0.4);
+    prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path_));
     prefs.Tick(0.5);
+    prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
 }
 
@@ -336,18 +510,25 @@ TEST_F(FilePrefsTest, FailedSaveLogsOnceKeepsTheValuesAndRetriesAfterTheNextChan
     const std::string path = blocker + "/prefs";
     FilePrefs prefs(path);
     prefs.SetInt("level", 8);
-    for (int frame = 0; frame < 600; ++frame) prefs.Tick(frame / 60.0);
+    for (int frame = 0; frame < 600; ++frame) {
+        prefs.Tick(frame / 60.0);
+        // As if each frame lasted long enough for the writer to finish.
+        prefs.WaitForWrites();
+    }
     EXPECT_EQ(errors_.size(), 1u);
     EXPECT_TRUE(prefs.dirty());
     EXPECT_EQ(prefs.GetInt("level"), 8);
 
     fs::remove(blocker);
     for (int frame = 600; frame < 700; ++frame) prefs.Tick(frame / 60.0);
+    prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path));  // no retry without a change
 
     prefs.SetInt("sound", 0);
     for (int frame = 700; frame < 800; ++frame) prefs.Tick(frame / 60.0);
+    prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path), "level=8\nsound=0\n");
+    EXPECT_FALSE(prefs.dirty());
     EXPECT_EQ(errors_.size(), 1u);
 }
 
