@@ -1,7 +1,9 @@
-// The game on a damaged copy of its assets: a deleted or cut-short picture, font or sound
-// ends a headless run with one error line naming the file and a non-zero exit, never a crash.
+// The game on a damaged copy of its assets: a deleted or cut-short picture, font or sound, or
+// something that is no file at all in its place, ends a headless run with one error line
+// naming the file and a non-zero exit, never a crash or a hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,9 @@ Ran RunGame(const fs::path& dir, const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t child = ::fork();
     if (child == 0) {
+        // A run that hangs (a FIFO opened for reading waits for a writer) fails the test
+        // instead of stalling the suite.
+        ::alarm(120);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
@@ -142,6 +147,49 @@ TEST_F(MissingAssetsTest, ADeletedOrCutShortPictureFontOrSoundEndsTheRunNamingTh
         SCOPED_TRACE(std::string(c.truncate ? "cut short: " : "deleted: ") + c.file);
         const fs::path file = DamagedCopy(c.file, c.truncate);
         ExpectOneErrorNaming(RunOn(dir_ / "assets"), file.string());
+    }
+}
+
+// A broken asset ends the run with this code.
+constexpr int kBrokenAssets = 3;
+
+TEST_F(MissingAssetsTest, AFolderAFifoADeviceOrAnOversizedFileInPlaceOfAnAssetEndsTheRunNamingIt) {
+    enum class Kind { Folder, Fifo, DevZero, Oversized };
+    struct Case {
+        const char* file;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"font/Quicksand-Bold.ttf", Kind::Folder},  {"font/Quicksand-Bold.ttf", Kind::Fifo},
+        {"font/Quicksand-Bold.ttf", Kind::DevZero}, {"font/Quicksand-Bold.ttf", Kind::Oversized},
+        {"sounds/SoundWin.ogg", Kind::Folder},      {"sounds/SoundBG.ogg", Kind::Fifo},
+        {"sounds/SoundTrue.ogg", Kind::DevZero},    {"sounds/SoundFalse.ogg", Kind::Oversized},
+        {"Images1/05-pig.png", Kind::Fifo},         {"ui/panel.png", Kind::DevZero},
+        {"Images2/07-rabbit.png", Kind::Oversized},
+    };
+    const char* const kNames[] = {"a folder", "a FIFO", "a link to /dev/zero", "a 1 GiB file"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kNames[static_cast<int>(c.kind)]) + " as " + c.file);
+        const fs::path file = DamagedCopy(c.file, false);
+        switch (c.kind) {
+            case Kind::Folder:
+                fs::create_directory(file);
+                std::ofstream(file / "inside") << "x";
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                break;
+            case Kind::DevZero:
+                fs::create_symlink("/dev/zero", file);
+                break;
+            case Kind::Oversized:
+                std::ofstream(file) << "x";
+                fs::resize_file(file, std::uintmax_t{1} << 30);  // sparse: takes no disk
+                break;
+        }
+        const Ran ran = RunOn(dir_ / "assets");
+        ExpectOneErrorNaming(ran, file.string());
+        EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
     }
 }
 
