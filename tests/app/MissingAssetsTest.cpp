@@ -1,19 +1,17 @@
 // The game on a damaged copy of its assets: a deleted or cut-short picture, font or sound, or
 // something that is no file at all in its place, ends a headless run with one error line
 // naming the file and a non-zero exit, never a crash or a hang.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/app/GameProcess.h"
 #include "tests/assets/GeneratedAssets.h"
 
 namespace game {
@@ -27,37 +25,13 @@ struct Ran {
     std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs the game with `args`, stdout and stderr into files under `dir`.
 Ran RunGame(const fs::path& dir, const std::vector<std::string>& args) {
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
-    std::vector<std::string> argv = {CRITTER_GAME_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // A run that hangs (a FIFO opened for reading waits for a writer) fails the test
-        // instead of stalling the suite.
-        ::alarm(120);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
-        std::vector<char*> raw;
-        for (std::string& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
+    const int code = testing::WaitForGame(testing::StartGame(dir, args));
     Ran ran;
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return ran;
-    ran.exited = WIFEXITED(status);
-    ran.code = ran.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
-    ran.err = ReadFile(err);
+    ran.exited = code >= 0;
+    ran.code = code;
+    ran.err = testing::ReadText(dir / "stderr");
     return ran;
 }
 
@@ -91,7 +65,7 @@ class MissingAssetsTest : public engine::GeneratedAssets {
         fs::copy(Dir(), assets, fs::copy_options::recursive);
         const fs::path file = assets / relative;
         if (truncate) {
-            const std::string bytes = ReadFile(file);
+            const std::string bytes = testing::ReadText(file);
             std::ofstream(file, std::ios::binary | std::ios::trunc)
                 << bytes.substr(0, bytes.size() / 2);
         } else {

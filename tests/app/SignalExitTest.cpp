@@ -1,7 +1,6 @@
 // How a headless game ends when asked to: a signal (Ctrl-C, kill, a closed terminal) ends the
 // run between frames with its progress saved and exit code 0, and no run ends before its
 // last save is on disk.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,21 +9,19 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/app/GameProcess.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadText;
 
 class SignalExitTest : public ::testing::Test {
   protected:
@@ -39,27 +36,9 @@ class SignalExitTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    // Starts the game with `args`, stdout and stderr into files; with `ignoreHangUp` as
-    // nohup starts it.
     pid_t Start(std::vector<std::string> args, bool ignoreHangUp = false) {
-        args.insert(args.begin(), CRITTER_GAME_EXE);
         args.insert(args.end(), {"--prefs", prefs_.string()});
-        const std::string out = (dir_ / "stdout").string();
-        const std::string err = (dir_ / "stderr").string();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(120);  // a game that ignores the signal fails the test, not the suite
-            if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
-            std::vector<char*> raw;
-            for (std::string& a : args) raw.push_back(a.data());
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(127);
-        }
-        return child;
+        return testing::StartGame(dir_, std::move(args), ignoreHangUp);
     }
 
     // Waits until the game has saved once, so it is well into its levels.
@@ -69,13 +48,6 @@ class SignalExitTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
-    }
-
-    // The exit code, or minus the signal that ended it.
-    static int Wait(pid_t child) {
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child) return -1000;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
 
     fs::path dir_;
@@ -95,12 +67,12 @@ TEST_F(SignalExitTest, ATermIntOrHangUpEndsAHeadlessRunWithItsProgressSavedAndEx
         ASSERT_GT(game, 0);
         ASSERT_TRUE(WaitForFirstSave());
         ASSERT_EQ(::kill(game, signal), 0);
-        EXPECT_EQ(Wait(game), 0) << ReadFile(dir_ / "stderr");
-        const std::string err = ReadFile(dir_ / "stderr");
+        EXPECT_EQ(testing::WaitForGame(game), 0) << ReadText(dir_ / "stderr");
+        const std::string err = ReadText(dir_ / "stderr");
         EXPECT_NE(err.find("interrupted by a signal"), std::string::npos) << err;
         EXPECT_EQ(err.find("error"), std::string::npos) << err;
-        EXPECT_NE(ReadFile(dir_ / "stdout").find("\"levels_won\":"), std::string::npos);
-        const std::string saved = ReadFile(prefs_);
+        EXPECT_NE(ReadText(dir_ / "stdout").find("\"levels_won\":"), std::string::npos);
+        const std::string saved = ReadText(prefs_);
         EXPECT_EQ(saved.rfind("level=", 0), 0u) << saved;
         EXPECT_EQ(saved.back(), '\n');
     }
@@ -115,15 +87,15 @@ TEST_F(SignalExitTest, AHangUpThatWasIgnoredAtStartStaysIgnored) {
     int status = 0;
     EXPECT_EQ(::waitpid(game, &status, WNOHANG), 0) << "the game ended on an ignored SIGHUP";
     ::kill(game, SIGTERM);
-    EXPECT_EQ(Wait(game), 0);
+    EXPECT_EQ(testing::WaitForGame(game), 0);
 }
 
 TEST_F(SignalExitTest, ARunThatEndsBeforeAnyTimedSaveStillLeavesItsValuesOnDisk) {
     // Two frames are far less than the half second a change waits for its save: only the
     // save at exit can have written the defaults the first frame stored.
-    ASSERT_EQ(Wait(Start({"--headless", "--frames", "2", "--seed", "1"})), 0)
-        << ReadFile(dir_ / "stderr");
-    EXPECT_EQ(ReadFile(prefs_), "maxlevel=1\nmusic=1\nsound=1\n");
+    ASSERT_EQ(testing::WaitForGame(Start({"--headless", "--frames", "2", "--seed", "1"})), 0)
+        << ReadText(dir_ / "stderr");
+    EXPECT_EQ(ReadText(prefs_), "maxlevel=1\nmusic=1\nsound=1\n");
 }
 
 }  // namespace
