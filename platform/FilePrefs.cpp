@@ -131,18 +131,22 @@ struct FilePrefs::Writer {
           dir(ParentDir(path)),
           base(std::filesystem::path(path).filename().string()),
           bad(path + ".bad"),
+          // Never zero, where xorshift would stay.
           random(
-              static_cast<uint32_t>(::getpid()) * 2654435761u ^
-              static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+              (static_cast<uint32_t>(::getpid()) * 2654435761u ^
+               static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) |
+              1u) {
         pending.reserve(kSnapshotReserve);
         writing.reserve(kSnapshotReserve);
         temp.reserve(bad.size() + kTempInfix.size() + kTempRandomChars);
         for (int i = 1; i <= kKeptOlderBad; ++i) olderBad.push_back(bad + "." + std::to_string(i));
     }
 
-    // Takes the store's lock; false only when another process holds it. A folder we cannot
+    // Takes the store's lock; false only when another game holds it. A folder we cannot
     // create or a file system without locks leaves the store unlocked: the saves will say
-    // what is wrong, and a single game is still safe.
+    // what is wrong, and a single game is still safe. The lock file is never removed: a game
+    // removing it at exit while a second one opens it would let a third lock a new file
+    // beside the second's, and two games would own the store.
     bool Lock() {
         std::string ignored;
         MakeDirs(dir, ignored);
@@ -185,7 +189,7 @@ struct FilePrefs::Writer {
         }
         wake.notify_one();
         thread.join();
-        if (lockFd >= 0) ::close(lockFd);  // the lock file itself stays: see Lock
+        if (lockFd >= 0) ::close(lockFd);  // releases the lock; the file stays (see Lock)
     }
 
     void Run() {

@@ -41,7 +41,7 @@ class FilePrefs final : public PrefsStore {
   public:
     // Seconds between the first unsaved change and the save that writes it.
     static constexpr double kSaveDelay = 0.5;
-    // Damaged originals kept besides the newest "<path>.bad": "<path>.bad.1" … ".bad.3".
+    // Damaged originals kept beside the newest "<path>.bad": "<path>.bad.1" … ".bad.3".
     static constexpr int kKeptOlderBad = 3;
 
     using Values = std::map<std::string, int, std::less<>>;
