@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -29,12 +30,21 @@ std::optional<std::string> FindOnPath(const std::string& program) {
     return std::nullopt;
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // Runs argv with stdout and stderr into `output`; the exit code, or -1.
 int RunProgram(std::vector<std::string> argv, const std::string& output) {
     const pid_t child = ::fork();
     if (child == 0) {
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
+        // LeakSanitizer stops a traced process at exit; the leak checks run untraced elsewhere.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + ":detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
@@ -195,7 +205,7 @@ TEST(FilePrefsSyscallTest,
         fs::remove_all(root, ec);
         GTEST_SKIP() << "strace cannot trace here (ptrace refused?)";
     }
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, 0) << ReadText(root + "/output");
     ASSERT_FALSE(calls.empty());
     const int frameThread = calls.front().thread;  // the process's first thread is main()'s
 
