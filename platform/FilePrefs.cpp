@@ -174,10 +174,12 @@ struct FilePrefs::Writer {
     }
 
     void Start() {
-        // Signals are the frame thread's: a Ctrl-C taken by this thread would end no loop.
-        sigset_t all, old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &old);
+        // The stop signals go to the frame thread, whose loop they end; the writer's I/O is
+        // never cut short by them. Faults stay unblocked, so a crash here is still reported.
+        sigset_t stops, old;
+        sigemptyset(&stops);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, s);
+        pthread_sigmask(SIG_BLOCK, &stops, &old);
         thread = std::thread([this] { Run(); });
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
