@@ -25,7 +25,7 @@ if [ "${1:-}" = --window ]; then
     fi
     sleep 0.1
   done
-  [ -n "$found" ] || { echo "no window named 'Critter Link' with an icon appeared" >&2; kill "$pid"; exit 1; }
+  [ -n "$found" ] || { echo "no window named 'Critter Link' with an icon appeared" >&2; kill "$pid" 2>/dev/null; exit 1; }
   wait "$pid"
   grep -q 'WM_CLASS(STRING) = "critter-link", "app.critterlink.game"' "$work/xprop.txt" ||
     { echo "wrong window class:" >&2; grep WM_CLASS "$work/xprop.txt" >&2; exit 1; }
