@@ -11,6 +11,7 @@
 #include <thread>
 #endif
 
+#include "platform/AssetFolder.h"
 #include "platform/Log.h"
 #include "platform/ReadFile.h"
 
@@ -94,11 +95,7 @@ std::vector<std::string>& Broken() {
 }
 
 std::string& Root() {
-#ifdef CRITTER_ASSET_DIR
-    static std::string root = CRITTER_ASSET_DIR;
-#else
-    static std::string root = "assets";
-#endif
+    static std::string root = DefaultAssetFolder();
     return root;
 }
 
