@@ -19,6 +19,7 @@
 #else
 #include <stb_image.h>
 
+#include "platform/ReadFile.h"
 #include "platform/Resources.h"
 #endif
 
@@ -100,8 +101,11 @@ void SetWindowIcon(GLFWwindow* w) {
     for (int size : kSizes) {
         GLFWimage image{};
         int channels = 0;
-        const std::string file = dir + std::to_string(size) + ".png";
-        image.pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+        // An icon is a few kilobytes.
+        const FileBytes file = ReadFile(dir + std::to_string(size) + ".png", 1u << 20);
+        if (!file.ok()) continue;
+        image.pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
+                                             &image.width, &image.height, &channels, 4);
         if (image.pixels) images.push_back(image);
     }
     if (images.empty()) {
