@@ -145,14 +145,19 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
         using L = GlShaders::MeshLook;
         // Opaque looks first, in MeshLook order: faces before the bodies under them and the
         // background last, so depth rejects what is hidden before it is shaded. Then the
-        // blended looks (faces with clear parts over their bodies, textures far to near,
-        // writing depth where they are not clear); lines and labels on top.
+        // ground shadows, then the blended looks (faces with clear parts over their bodies,
+        // textures far to near, writing depth where they are not clear); lines and labels on
+        // top.
         glDisable(GL_BLEND);
         for (const L look : {L::BoxletOpaque, L::Color, L::TextureOpaque}) {
             stats_.meshDrawCalls +=
                 batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
         }
         glEnable(GL_BLEND);
+        // Ground shadows lie on what is already drawn and hide under the casters themselves.
+        glDepthMask(GL_FALSE);
+        stats_.meshDrawCalls += batch_->DrawShadows(shaders_->shadow(), viewProjection);
+        glDepthMask(GL_TRUE);
         for (const L look : {L::Boxlet, L::Texture}) {
             stats_.meshDrawCalls +=
                 batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
