@@ -38,7 +38,10 @@ engine::RunDesc DesktopRun::Describe() {
         return !options_.frames || loop_->frames() + 1 < static_cast<uint64_t>(*options_.frames);
     };
     desc.presented = [this](engine::Scene& scene) {
-        if (trace_) trace_->AfterFrame(scene, backend_->windowPerFramebufferPixel());
+        if (trace_) {
+            trace_->AfterFrame(scene, backend_->windowPerFramebufferPixel(),
+                               glm::vec2(backend_->letterbox().origin));
+        }
         if (loop_->frames() == 1) LogFirstFrame();
     };
     desc.event = [this](const engine::RunEvent& e) {
