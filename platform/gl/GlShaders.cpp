@@ -42,13 +42,19 @@ void main() {
 // board), so a raised tile shows its shadow beside itself on its neighbours and the board.
 // The raised casters travel as uniforms (few at a time); the ground shadows of all casters
 // are drawn as quads of their own.
+const char* const kShadowFalloff = R"(
+vec2 ShadowCentre(vec4 caster, float drop) { return caster.xy + vec2(0.0, -0.45 * drop); }
+float ShadowBlur(float drop) { return 0.03 + 0.4 * drop; }
+float ShadowSide(vec4 caster, float drop) { return caster.z + 0.5 * drop; }
+)";
+
 const char* const kShadowCommon = R"(
 uniform vec4 u_casters[kMaxCasters];
 uniform int u_casterCount;
 float ContactShadow(vec2 p, vec4 caster, float drop) {
-    vec2 centre = caster.xy + vec2(0.0, -0.45 * drop);
-    float blur = 0.03 + 0.4 * drop;
-    float side = caster.z + 0.5 * drop;
+    vec2 centre = ShadowCentre(caster, drop);
+    float blur = ShadowBlur(drop);
+    float side = ShadowSide(caster, drop);
     vec2 q = abs(p - centre) - vec2(max(side - blur, 0.0));
     float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - blur;
     float strength = 0.6 / (1.0 + 1.5 * drop);
@@ -112,7 +118,7 @@ void main() {
 
 // The ground shadow of one caster: a quad on its shadow plane, wide enough for the softest
 // shadow, coloured by the same falloff as the shadows cast on other casters.
-const char* const kShadowVertex = R"(#version 300 es
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_caster;
 layout(location = 2) in float a_plane;
@@ -121,8 +127,8 @@ out vec3 v_world;
 out vec4 v_caster;
 void main() {
     float drop = max(a_caster.w - a_plane, 0.0);
-    float reach = a_caster.z + 0.5 * drop + 2.0 * (0.03 + 0.4 * drop);
-    vec2 centre = a_caster.xy + vec2(0.0, -0.45 * drop);
+    float reach = ShadowSide(a_caster, drop) + 2.0 * ShadowBlur(drop);
+    vec2 centre = ShadowCentre(a_caster, drop);
     v_world = vec3(centre.x + a_corner.x * reach, a_plane, centre.y + a_corner.y * reach);
     v_caster = a_caster;
     gl_Position = u_viewProj * vec4(v_world, 1.0);
@@ -272,7 +278,12 @@ void main() {
 // A fragment source that uses the shadow code: header, shared part, body.
 std::string LitFragment(const char* body) {
     return "#version 300 es\nprecision highp float;\nconst int kMaxCasters = " +
-           std::to_string(GlShaders::kMaxCasters) + ";\n" + kShadowCommon + body;
+           std::to_string(GlShaders::kMaxCasters) + ";\n" + kShadowFalloff + kShadowCommon + body;
+}
+
+// The ground shadow's vertex source: it sizes its quad by the same falloff.
+std::string ShadowVertex() {
+    return std::string("#version 300 es\n") + kShadowFalloff + kShadowVertex;
 }
 
 GLuint Compile(std::string_view name, GLenum type, const char* source) {
@@ -367,7 +378,8 @@ bool GlShaders::Build() {
         m.restTop = glGetUniformLocation(m.id, "u_restTop");
     }
     const std::string shadowFragment = LitFragment(kShadowFragment);
-    shadow_.id = Link("contact shadow", kShadowVertex, shadowFragment.c_str());
+    const std::string shadowVertex = ShadowVertex();
+    shadow_.id = Link("contact shadow", shadowVertex.c_str(), shadowFragment.c_str());
     if (shadow_.id) {
         shadow_.viewProj = glGetUniformLocation(shadow_.id, "u_viewProj");
         shadow_.casterCount = glGetUniformLocation(shadow_.id, "u_casterCount");
