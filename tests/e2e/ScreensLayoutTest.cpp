@@ -214,6 +214,14 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
         EXPECT_FALSE(card.activeInHierarchy()) << "the tap left the card up";
     }
 
+    // The selection as a player opens it: from home, by its play button.
+    void OpenSelection(int maxLevel) {
+        game::Settings::SetMaxLevel(maxLevel);
+        canvas->Reset(false);
+        driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
+        driver->StepSeconds(1.0);
+    }
+
     Node& Pressable(const std::string& name) const {
         Node* n = Named(*canvasNode, name);
         EXPECT_NE(n, nullptr) << name;
@@ -335,10 +343,7 @@ TEST_P(ScreensLayoutTest, PlayButtonTappedWhereItShowsLeadsThroughTheFadeToTheSe
 }
 
 TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPagesByWholePages) {
-    game::Settings::SetMaxLevel(57);
-    canvas->Reset(false);
-    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
-    driver->StepSeconds(1.0);
+    OpenSelection(57);
     ASSERT_EQ(MainState::state, MainState::State::Select);
     const std::vector<game::ItemUnit*>& cells = canvas->selectLevelScript->listUnit;
     const auto reachable = [&](int level) {
@@ -372,10 +377,7 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
 }
 
 TEST_P(ScreensLayoutTest, EveryPageOfTheSelectionShowsWholeCellsOnlyAndNothingOverThePlanks) {
-    game::Settings::SetMaxLevel(200);
-    canvas->Reset(false);
-    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
-    driver->StepSeconds(1.0);
+    OpenSelection(200);
     ASSERT_EQ(MainState::state, MainState::State::Select);
     const game::SelectLevelScript& select = *canvas->selectLevelScript;
     const std::optional<WidgetLayout::Widget> header = WidgetLayout::Locate(Pressable("Header"));
@@ -418,10 +420,7 @@ TEST_P(ScreensLayoutTest, EveryPageOfTheSelectionShowsWholeCellsOnlyAndNothingOv
 }
 
 TEST_P(ScreensLayoutTest, AFingerDragsTheGridAPageAtATimeWithoutStartingALevel) {
-    game::Settings::SetMaxLevel(57);
-    canvas->Reset(false);
-    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
-    driver->StepSeconds(1.0);
+    OpenSelection(57);
     ASSERT_EQ(MainState::state, MainState::State::Select);
     game::SelectLevelScript& select = *canvas->selectLevelScript;
     const auto cellAt = [&](int level) {
