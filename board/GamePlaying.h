@@ -218,6 +218,13 @@ class GamePlaying : public engine::Component {
 
     bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
+    // The dead-board test's live tiles in row-major order with their kinds, reserved by
+    // ResizeGrids.
+    struct LiveTile {
+        Vec2 cell;
+        int kind;
+    };
+    std::vector<LiveTile> liveTiles;
     // The shuffle's two parallel lists of live tiles, reserved by PreLoad.
     std::vector<engine::Node*> shuffleNodes;
     std::vector<Boxlet*> shuffleTiles;
