@@ -439,31 +439,36 @@ constexpr int Reach(int limit, int room) {
 }
 
 // One turn walk out of the turning cell t (at index ti): n steps of step; it passes
-// over marked cells, keeping their roots, and stops at a tile.
+// over marked cells, keeping their roots, and stops at a tile. A walk that runs on
+// cleared marks (the turn walks across the start's column) writes without looking.
+template <bool kCleared>
 [[gnu::always_inline]] inline void MarkTurn(const Cells& g, Vec2 t, int ti, int step, int n,
                                             bool track) {
     int i = ti;
     for (int k = 0; k < n; ++k) {
         i += step;
         if (g.map[i]) return;
-        if (g.marks[i]) continue;
+        if (!kCleared && g.marks[i]) continue;
         g.marks[i] = true;
         if (track) g.roots[i] = t;
     }
 }
 
+template <bool kCleared>
 [[gnu::always_inline]] inline void MarkRowTurns(const Cells& g, Vec2 t, int ti, bool track) {
-    MarkTurn(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
-    MarkTurn(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
+    MarkTurn<kCleared>(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
+    MarkTurn<kCleared>(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
 }
 
 [[gnu::always_inline]] inline void MarkColumnTurns(const Cells& g, Vec2 t, int ti, bool track) {
-    MarkTurn(g, t, ti, -g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, t.R), track);
-    MarkTurn(g, t, ti, +g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - t.R), track);
+    MarkTurn<false>(g, t, ti, -g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, t.R), track);
+    MarkTurn<false>(g, t, ti, +g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - t.R),
+                    track);
 }
 
 // One straight walk out of the start v (at index vi), one row step dr or column step dc
 // of magnitude 1: marks each cell as straight and runs the turn walks across it.
+template <bool kCleared>
 [[gnu::always_inline]] inline void MarkStraight(const Cells& g, Vec2 v, int vi, int dr, int dc,
                                                 int n, bool track) {
     const int step = dr * g.cols + dc;
@@ -475,24 +480,41 @@ constexpr int Reach(int limit, int room) {
         if (track) g.roots[i].R = -1;  // straight; its C is left as it was
         const Vec2 t(v.R + k * dr, v.C + k * dc);
         if (dr != 0) {
-            MarkRowTurns(g, t, i, track);
+            MarkRowTurns<kCleared>(g, t, i, track);
         } else {
             MarkColumnTurns(g, t, i, track);
         }
     }
 }
 
+// A start whose four neighbours are tiles or beyond the edge: marking it marks only the
+// start itself.
+// Without branches: on a dense board the answer varies from call to call. A neighbour
+// beyond the edge is read as the start itself and counted as closed.
+bool BoxedIn(const Cells& g, Vec2 v, int vi) {
+    const bool top = v.R == 0;
+    const bool bottom = v.R == g.rows - 1;
+    const bool left = v.C == 0;
+    const bool right = v.C == g.cols - 1;
+    const int closed = (top | g.map[top ? vi : vi - g.cols]) &
+                       (bottom | g.map[bottom ? vi : vi + g.cols]) &
+                       (left | g.map[left ? vi : vi - 1]) & (right | g.map[right ? vi : vi + 1]);
+    return closed != 0;
+}
+
 // SetShit's marking for a start inside the grid. The walks along the start's column
 // run first: where a cell can be reached both ways, the turning cell in the start's
 // column wins, because the turn walks never overwrite a mark.
-[[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, bool track) {
-    const int vi = v.R * g.cols + v.C;
+// With kCleared the marks were all cleared before: the turn walks across the start's
+// column then meet no mark, since each runs along a row of its own.
+template <bool kCleared>
+[[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, int vi, bool track) {
     g.marks[vi] = true;
     constexpr int n = GamePlaying::kMarkStraightWalk;
-    MarkStraight(g, v, vi, -1, 0, Reach(n, v.R), track);
-    MarkStraight(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), track);
-    MarkStraight(g, v, vi, 0, -1, Reach(n, v.C), track);
-    MarkStraight(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), track);
+    MarkStraight<kCleared>(g, v, vi, -1, 0, Reach(n, v.R), track);
+    MarkStraight<kCleared>(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), track);
+    MarkStraight<kCleared>(g, v, vi, 0, -1, Reach(n, v.C), track);
+    MarkStraight<kCleared>(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), track);
 }
 
 // One walk of the slow search out of the end v (at index vi): the steps to the meeting
@@ -598,6 +620,19 @@ bool InGrid(const Cells& g, Vec2 v) {
     return LPath(s, g.roots[m.R * g.cols + m.C], m, e);
 }
 
+// CheckpairOnly past its first tests, for a start that is not boxed in; out of line, so
+// that the boxed-in answer, the usual one on a dense board, needs no large frame.
+[[gnu::noinline]] std::optional<LPath> MarkAndConnect(GamePlaying& gp, Vec2 v0, int vi, Vec2 v1) {
+    const Cells g = GridsOf(gp);
+    Mark<true>(g, v0, vi, true);
+    return Connect(gp, g, v1, true);
+}
+
+// The slow search and the path for a boxed-in start whose mark is already set.
+[[gnu::noinline]] std::optional<LPath> ConnectToBoxedIn(GamePlaying& gp, Vec2 v1) {
+    return Connect(gp, GridsOf(gp), v1, true);
+}
+
 }  // namespace
 
 void GamePlaying::ResizeGrids(int rows, int cols) {
@@ -607,6 +642,7 @@ void GamePlaying::ResizeGrids(int rows, int cols) {
     SHIT.Resize(rows, cols, false);
     SHIT_ROOT_POS.Resize(rows, cols, Vec2(0, 0));
     liveTiles.reserve(static_cast<std::size_t>(std::max(0, (rows - 2) * (cols - 2))));
+    marksOnlyAt = -1;
 }
 
 std::optional<LPath> GamePlaying::CheckpairOnly(Vec2 v0, Vec2 v1) {
@@ -614,30 +650,54 @@ std::optional<LPath> GamePlaying::CheckpairOnly(Vec2 v0, Vec2 v1) {
     const Cells g = GridsOf(*this);
     ResetShit();
     POS1_SAVE = v0;
-    Mark(g, v0, true);
-    return Connect(*this, g, v1, true);
+    const int vi = v0.R * col + v0.C;
+    if (!BoxedIn(g, v0, vi)) {
+        marksOnlyAt = -1;
+        return MarkAndConnect(*this, v0, vi, v1);
+    }
+    g.marks[vi] = true;
+    marksOnlyAt = vi;
+    // Only the start is marked. When it holds a tile and is pos1, as in play, a walk out
+    // of the end meets it only from a neighbour, and only a slow walk (the end in its row
+    // or column) meets it, as pos1.
+    if (!(pos1 && *pos1 == v0 && g.map[vi])) return ConnectToBoxedIn(*this, v1);
+    if (v1.R != v0.R && v1.C != v0.C) {
+        CheckShit_Fast_temp.reset();  // the fast walks ran and met nothing
+        return std::nullopt;
+    }
+    if (std::abs(v1.R - v0.R) + std::abs(v1.C - v0.C) != 1) return std::nullopt;
+    POS_SAVE_MIDDLE = v0;
+    return LPath(v0, v1);
 }
 
 void GamePlaying::ResetShit() {
     static_assert(sizeof(Flag) == 1 && std::is_trivially_copyable_v<Flag>);
-    std::memset(static_cast<void*>(SHIT.Data()), 0,
-                static_cast<std::size_t>(SHIT.Rows()) * static_cast<std::size_t>(SHIT.Cols()));
+    if (marksOnlyAt >= 0) {
+        SHIT.Data()[marksOnlyAt] = false;
+    } else {
+        std::memset(static_cast<void*>(SHIT.Data()), 0,
+                    static_cast<std::size_t>(SHIT.Rows()) * static_cast<std::size_t>(SHIT.Cols()));
+    }
+    marksOnlyAt = -1;
 }
 
 void GamePlaying::SetShit(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
     POS1_SAVE = v;
-    Mark(GridsOf(*this), v, isneedtotrack);
+    Mark<false>(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
+    marksOnlyAt = -1;
 }
 
 void GamePlaying::SetShitHorizontal(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
-    MarkRowTurns(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
+    MarkRowTurns<false>(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
+    marksOnlyAt = -1;
 }
 
 void GamePlaying::SetShitVerticle(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
     MarkColumnTurns(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
+    marksOnlyAt = -1;
 }
 
 std::optional<LPath> GamePlaying::CheckShit(Vec2 v, bool is_slow) {

@@ -75,6 +75,8 @@ class GamePlaying : public engine::Component {
     // True = the cell holds a live tile. Ring cells are never true.
     Grid<Flag> map;
     // True = reachable from the start of the last search with at most one turn, or the start.
+    // Written by the search's own operations only: after a boxed-in start the next search
+    // clears just that start's mark.
     Grid<Flag> SHIT;
     // Meeting cell of the last successful search (also read by the line drawing).
     Vec2 POS_SAVE_MIDDLE;
@@ -215,6 +217,9 @@ class GamePlaying : public engine::Component {
 
     // Clears every mark, ring included; roots are left as they are.
     void ResetShit();
+    // Row-major index of the only cell that may be marked (the last search's start was
+    // boxed in), or -1: any may be. ResetShit clears that one cell or the whole grid.
+    int marksOnlyAt = -1;
 
     bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
