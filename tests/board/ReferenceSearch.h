@@ -1,6 +1,8 @@
 // The connection search and the dead-board test as they were before they were made
 // fast: step-by-step walks through the grids' own accessors. The equality tests and the
-// benchmarks compare the game's search with this copy; the game never uses it.
+// benchmarks compare the game's search with this copy; the game never uses it. The
+// operations that the game's build called out of line are kept out of line here, so that
+// the copy costs what the game's search did.
 #pragma once
 
 #include <optional>
@@ -20,7 +22,7 @@ inline void ResetShit(GamePlaying& g) {
     g.SHIT.Fill(false);
 }
 
-inline void SetShitHorizontal(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+[[gnu::noinline]] inline void SetShitHorizontal(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     const int cols = g.col;
     for (int d : g.D) {
         for (int j = 1; j <= GamePlaying::kMarkRowTurnWalk; ++j) {
@@ -34,7 +36,7 @@ inline void SetShitHorizontal(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     }
 }
 
-inline void SetShitVerticle(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+[[gnu::noinline]] inline void SetShitVerticle(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     const int rows = g.row;
     for (int d : g.D) {
         for (int j = 1; j <= GamePlaying::kMarkColumnTurnWalk; ++j) {
@@ -48,7 +50,7 @@ inline void SetShitVerticle(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     }
 }
 
-inline void SetShit(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+[[gnu::noinline]] inline void SetShit(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     if (!Inside(g, v.R, v.C)) return;
     g.POS1_SAVE = v;
     g.SHIT[v] = true;
@@ -72,7 +74,7 @@ inline void SetShit(GamePlaying& g, Vec2 v, bool isneedtotrack) {
     }
 }
 
-inline bool CheckShit_Slow_Child(GamePlaying& g, Vec2 v, int dx, int dy) {
+[[gnu::noinline]] inline bool CheckShit_Slow_Child(GamePlaying& g, Vec2 v, int dx, int dy) {
     for (int k = 1; k <= GamePlaying::kSlowWalk; ++k) {
         const Vec2 x(v.R + k * dx, v.C + k * dy);
         if (!Inside(g, x.R, x.C)) return false;
@@ -89,7 +91,7 @@ inline bool CheckShit_Slow_Child(GamePlaying& g, Vec2 v, int dx, int dy) {
     return false;
 }
 
-inline bool CheckShit_Fast(GamePlaying& g, Vec2 v, bool is_find_best_way) {
+[[gnu::noinline]] inline bool CheckShit_Fast(GamePlaying& g, Vec2 v, bool is_find_best_way) {
     g.CheckShit_Fast_temp.reset();
     for (int i = 0; i < 4; ++i) {
         for (int k = 1; k <= GamePlaying::kFastWalk; ++k) {
@@ -110,7 +112,7 @@ inline bool CheckShit_Fast(GamePlaying& g, Vec2 v, bool is_find_best_way) {
     return false;
 }
 
-inline bool CheckShit_Slow(GamePlaying& g, Vec2 v) {
+[[gnu::noinline]] inline bool CheckShit_Slow(GamePlaying& g, Vec2 v) {
     if (g.pos1 && g.pos1->R == v.R) {
         return CheckShit_Slow_Child(g, v, 0, +1) || CheckShit_Slow_Child(g, v, 0, -1) ||
                CheckShit_Slow_Child(g, v, +1, 0) || CheckShit_Slow_Child(g, v, -1, 0);
@@ -122,7 +124,7 @@ inline bool CheckShit_Slow(GamePlaying& g, Vec2 v) {
     return CheckShit_Fast(g, v, true);
 }
 
-inline std::optional<LPath> CheckShit(GamePlaying& g, Vec2 v, bool is_slow) {
+[[gnu::noinline]] inline std::optional<LPath> CheckShit(GamePlaying& g, Vec2 v, bool is_slow) {
     const bool met = is_slow ? CheckShit_Slow(g, v) : CheckShit_Fast(g, v, false);
     if (!met) return std::nullopt;
     const Vec2 s = g.POS1_SAVE;
