@@ -466,11 +466,14 @@ template <bool kCleared>
                     track);
 }
 
-// One straight walk out of the start v (at index vi), one row step dr or column step dc
-// of magnitude 1: marks each cell as straight and runs the turn walks across it.
-template <bool kCleared>
+// One straight walk out of the start v (at index vi), n steps of (dr, dc): marks each
+// cell as straight and runs the two turn walks across it, turnStep apart, back and ahead
+// steps long. Those lengths are the same for every cell of the walk, since it keeps to
+// the start's row or column. kTurnsCleared: the turn walks meet no mark.
+template <bool kTurnsCleared>
 [[gnu::always_inline]] inline void MarkStraight(const Cells& g, Vec2 v, int vi, int dr, int dc,
-                                                int n, bool track) {
+                                                int n, int turnStep, int back, int ahead,
+                                                bool track) {
     const int step = dr * g.cols + dc;
     int i = vi;
     for (int k = 1; k <= n; ++k) {
@@ -479,11 +482,8 @@ template <bool kCleared>
         g.marks[i] = true;
         if (track) g.roots[i].R = -1;  // straight; its C is left as it was
         const Vec2 t(v.R + k * dr, v.C + k * dc);
-        if (dr != 0) {
-            MarkRowTurns<kCleared>(g, t, i, track);
-        } else {
-            MarkColumnTurns(g, t, i, track);
-        }
+        MarkTurn<kTurnsCleared>(g, t, i, -turnStep, back, track);
+        MarkTurn<kTurnsCleared>(g, t, i, +turnStep, ahead, track);
     }
 }
 
@@ -511,10 +511,14 @@ template <bool kCleared>
 [[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, int vi, bool track) {
     g.marks[vi] = true;
     constexpr int n = GamePlaying::kMarkStraightWalk;
-    MarkStraight<kCleared>(g, v, vi, -1, 0, Reach(n, v.R), track);
-    MarkStraight<kCleared>(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), track);
-    MarkStraight<kCleared>(g, v, vi, 0, -1, Reach(n, v.C), track);
-    MarkStraight<kCleared>(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), track);
+    const int left = Reach(GamePlaying::kMarkRowTurnWalk, v.C);
+    const int right = Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - v.C);
+    MarkStraight<kCleared>(g, v, vi, -1, 0, Reach(n, v.R), 1, left, right, track);
+    MarkStraight<kCleared>(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), 1, left, right, track);
+    const int up = Reach(GamePlaying::kMarkColumnTurnWalk, v.R);
+    const int down = Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - v.R);
+    MarkStraight<false>(g, v, vi, 0, -1, Reach(n, v.C), g.cols, up, down, track);
+    MarkStraight<false>(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), g.cols, up, down, track);
 }
 
 // One walk of the slow search out of the end v (at index vi): the steps to the meeting
