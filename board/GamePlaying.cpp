@@ -444,13 +444,17 @@ constexpr int Reach(int limit, int room) {
 template <bool kCleared>
 [[gnu::always_inline]] inline void MarkTurn(const Cells& g, Vec2 t, int ti, int step, int n,
                                             bool track) {
-    int i = ti;
-    for (int k = 0; k < n; ++k) {
+    int i = ti + step;
+    // Tested before the loop is set up: on a dense board most walks end at once.
+    if (n <= 0 || g.map[i]) return;
+    for (int k = 1;; ++k) {
+        if (kCleared || !g.marks[i]) {
+            g.marks[i] = true;
+            if (track) g.roots[i] = t;
+        }
+        if (k == n) return;
         i += step;
         if (g.map[i]) return;
-        if (!kCleared && g.marks[i]) continue;
-        g.marks[i] = true;
-        if (track) g.roots[i] = t;
     }
 }
 
@@ -475,15 +479,17 @@ template <bool kTurnsCleared>
                                                 int n, int turnStep, int back, int ahead,
                                                 bool track) {
     const int step = dr * g.cols + dc;
-    int i = vi;
-    for (int k = 1; k <= n; ++k) {
-        i += step;
-        if (g.map[i]) return;
+    int i = vi + step;
+    if (n <= 0 || g.map[i]) return;
+    for (int k = 1;; ++k) {
         g.marks[i] = true;
         if (track) g.roots[i].R = -1;  // straight; its C is left as it was
         const Vec2 t(v.R + k * dr, v.C + k * dc);
         MarkTurn<kTurnsCleared>(g, t, i, -turnStep, back, track);
         MarkTurn<kTurnsCleared>(g, t, i, +turnStep, ahead, track);
+        if (k == n) return;
+        i += step;
+        if (g.map[i]) return;
     }
 }
 
@@ -551,6 +557,7 @@ template <bool kCleared>
                                             bool best, Vec2& meet, std::optional<Vec2>& temp) {
     const int step = dr * g.cols + dc;
     int i = vi;
+    if (n <= 0 || g.map[i + step]) return false;
     for (int k = 1; k <= n; ++k) {
         i += step;
         if (g.map[i]) return false;
