@@ -51,10 +51,16 @@ bool FindPairInTwoRows(BoardScene& s, Vec2& a, Vec2& b) {
     return false;
 }
 
+// Out of line, as the game's CheckIsAvailable is: a profile (bench/README.md) counts each
+// per call.
+[[gnu::noinline]] bool ReferenceDeadBoardTest(GamePlaying& g) {
+    return game::test::reference::CheckIsAvailable(g);
+}
+
 // The game's dead-board test, or the reference's.
 template <bool kReference>
 bool DeadBoardTest(GamePlaying& g) {
-    return kReference ? game::test::reference::CheckIsAvailable(g) : g.CheckIsAvailable();
+    return kReference ? ReferenceDeadBoardTest(g) : g.CheckIsAvailable();
 }
 
 // A freshly dealt board after one removal, settled.
