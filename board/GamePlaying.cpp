@@ -556,20 +556,21 @@ template <bool kCleared>
 [[gnu::always_inline]] inline bool FastWalk(const Cells& g, Vec2 v, int vi, int dr, int dc, int n,
                                             bool best, Vec2& meet, std::optional<Vec2>& temp) {
     const int step = dr * g.cols + dc;
-    int i = vi;
-    if (n <= 0 || g.map[i + step]) return false;
-    for (int k = 1; k <= n; ++k) {
+    int i = vi + step;
+    if (n <= 0 || g.map[i]) return false;
+    for (int k = 1;; ++k) {
+        if (g.marks[i]) {
+            const Vec2 x(v.R + k * dr, v.C + k * dc);
+            if (!best || g.roots[i].R == -1) {
+                meet = x;
+                return true;
+            }
+            if (!temp) temp = x;
+        }
+        if (k == n) return false;
         i += step;
         if (g.map[i]) return false;
-        if (!g.marks[i]) continue;
-        const Vec2 x(v.R + k * dr, v.C + k * dc);
-        if (!best || g.roots[i].R == -1) {
-            meet = x;
-            return true;
-        }
-        if (!temp) temp = x;
     }
-    return false;
 }
 
 // CheckShit_Fast for an end inside the grid; temp is CheckShit_Fast_temp.
