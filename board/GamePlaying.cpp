@@ -458,10 +458,9 @@ template <bool kCleared>
     }
 }
 
-template <bool kCleared>
 [[gnu::always_inline]] inline void MarkRowTurns(const Cells& g, Vec2 t, int ti, bool track) {
-    MarkTurn<kCleared>(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
-    MarkTurn<kCleared>(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
+    MarkTurn<false>(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
+    MarkTurn<false>(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
 }
 
 [[gnu::always_inline]] inline void MarkColumnTurns(const Cells& g, Vec2 t, int ti, bool track) {
@@ -494,14 +493,13 @@ template <bool kTurnsCleared>
 }
 
 // A start whose four neighbours are tiles or beyond the edge: marking it marks only the
-// start itself.
-// Without branches: on a dense board the answer varies from call to call. A neighbour
-// beyond the edge is read as the start itself and counted as closed.
+// start itself. Without branches, since on a dense board the answer varies from call to
+// call; a neighbour beyond the edge is read as the start itself and counted as closed.
 bool BoxedIn(const Cells& g, Vec2 v, int vi) {
-    const bool top = v.R == 0;
-    const bool bottom = v.R == g.rows - 1;
-    const bool left = v.C == 0;
-    const bool right = v.C == g.cols - 1;
+    const int top = v.R == 0;
+    const int bottom = v.R == g.rows - 1;
+    const int left = v.C == 0;
+    const int right = v.C == g.cols - 1;
     const int closed = (top | g.map[top ? vi : vi - g.cols]) &
                        (bottom | g.map[bottom ? vi : vi + g.cols]) &
                        (left | g.map[left ? vi : vi - 1]) & (right | g.map[right ? vi : vi + 1]);
@@ -510,9 +508,9 @@ bool BoxedIn(const Cells& g, Vec2 v, int vi) {
 
 // SetShit's marking for a start inside the grid. The walks along the start's column
 // run first: where a cell can be reached both ways, the turning cell in the start's
-// column wins, because the turn walks never overwrite a mark.
-// With kCleared the marks were all cleared before: the turn walks across the start's
-// column then meet no mark, since each runs along a row of its own.
+// column wins, because the turn walks never overwrite a mark. With kCleared the marks
+// were all cleared before: the turn walks across the start's column then meet no mark,
+// since each runs along a row of its own.
 template <bool kCleared>
 [[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, int vi, bool track) {
     g.marks[vi] = true;
@@ -702,7 +700,7 @@ void GamePlaying::SetShit(Vec2 v, bool isneedtotrack) {
 
 void GamePlaying::SetShitHorizontal(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
-    MarkRowTurns<false>(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
+    MarkRowTurns(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
     marksOnlyAt = -1;
 }
 

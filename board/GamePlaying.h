@@ -175,6 +175,7 @@ class GamePlaying : public engine::Component {
     // start, pos1 in play) to v1 (the end), or absent. Allocation-free.
     std::optional<LPath> CheckpairOnly(Vec2 v0, Vec2 v1);
     // Marks every empty cell v reaches with at most one turn; roots only when tracking.
+    // Like the other search operations, drops a cell outside the grid.
     void SetShit(Vec2 v, bool isneedtotrack);
     // Marks along the row of the turning cell v, passing over cells already marked.
     void SetShitHorizontal(Vec2 v, bool isneedtotrack);
@@ -184,7 +185,8 @@ class GamePlaying : public engine::Component {
     std::optional<LPath> CheckShit(Vec2 v, bool is_slow);
     // The search for the player's pair: picks the walks by how v lies to pos1.
     bool CheckShit_Slow(Vec2 v);
-    // One straight walk out of v: dx is the row step, dy the column step.
+    // One straight walk out of v: dx is the row step, dy the column step, one of them +1
+    // or -1 and the other 0 (any other step meets nothing).
     bool CheckShit_Slow_Child(Vec2 v, int dx, int dy);
     // The four straight walks out of v; with is_find_best_way a straight cell of the
     // start beats every cell that needs a turn.
