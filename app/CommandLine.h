@@ -35,8 +35,10 @@ class CommandLine {
         bool ok() const { return error.empty(); }
     };
 
-    // Options come as "--name value" or "--name=value"; a later repeat wins. Stops at the
-    // first thing it does not understand and says what it was.
+    // Options come as "--name value" or "--name=value"; a later repeat wins. A separate
+    // value may not begin with "--" (it reads as a forgotten value before the next option);
+    // joined with "=" it may. Stops at the first thing it does not understand and says what
+    // it was.
     static Parsed Parse(int argc, const char* const* argv);
     static std::string Usage();
     static std::string VersionLine();

@@ -44,6 +44,9 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
         {{"--screenshot=shot.png"}, Options{.screenshotPath = "shot.png"}},
         {{"--trace", "/tmp/t/trace"}, Options{.tracePath = "/tmp/t/trace"}},
+        // Joined with "=", a value may begin with dashes.
+        {{"--prefs=--autoplay"}, Options{.prefsPath = "--autoplay"}},
+        {{"--screenshot", "-shot.png"}, Options{.screenshotPath = "-shot.png"}},
         {{"--autoplay", "--start-level", "3", "--levels=14"},
          Options{.autoplay = true, .levels = 14, .startLevel = 3}},
         {{"--headless", "--frames", "30", "--seed", "7", "--size", "600x1000"},
@@ -119,6 +122,12 @@ TEST(CommandLine, RefusesMissingValuesAndValuesGivenToFlags) {
         {{"--screenshot"}, {"--screenshot", "needs a value"}},
         {{"--headless=yes"}, {"--headless", "takes no value"}},
         {{"--help=1"}, {"--help", "takes no value"}},
+        // A value left out before the next option is not taken for that option's name.
+        {{"--prefs", "--autoplay"},
+         {"--prefs", "needs a value", "'--autoplay'", "--prefs=--autoplay"}},
+        {{"--screenshot", "--headless", "--frames", "5"}, {"--screenshot", "'--headless'"}},
+        {{"--trace", "--"}, {"--trace", "needs a value", "'--'"}},
+        {{"--frames", "--5"}, {"--frames", "needs a value", "'--5'"}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));
