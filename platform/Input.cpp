@@ -4,6 +4,7 @@
 namespace engine {
 
 void Input::QueuePointer(PointerPhase phase, Node* target, glm::vec2 position) {
+    if (phase == PointerPhase::Up || phase == PointerPhase::EndDrag) releaseQueued_ = true;
     if (target) queue_.push_back({phase, target, position});
 }
 
@@ -11,10 +12,16 @@ void Input::QueueBack() {
     backQueued_ = true;
 }
 
+void Input::QueueRelease() {
+    releaseQueued_ = true;
+}
+
 void Input::Clear() {
     queue_.clear();
     backQueued_ = false;
     backThisFrame_ = false;
+    releaseQueued_ = false;
+    releaseThisFrame_ = false;
 }
 
 void Input::BeginFrame(std::vector<PointerEvent>& out) {
@@ -22,6 +29,8 @@ void Input::BeginFrame(std::vector<PointerEvent>& out) {
     out.swap(queue_);
     backThisFrame_ = backQueued_;
     backQueued_ = false;
+    releaseThisFrame_ = releaseQueued_;
+    releaseQueued_ = false;
 }
 
 }  // namespace engine
