@@ -76,6 +76,7 @@ bool DesktopRun::Start() {
 bool DesktopRun::RunOneFrame() {
     if (!scene_) return false;
     window_->PollEvents();
+    engine::App::ReapOpeners();
     if (window_->closeRequested() || engine::App::quitRequested()) return false;
 
     const Clock::time_point now = Clock::now();
