@@ -71,9 +71,14 @@ TEST_P(StoredSwitchesAtLaunchTest, HoldFromTheFirstFrameThroughHomeSelectionAndT
         EXPECT_EQ(launched.world.prefs.GetInt("music"), stored.music);
         EXPECT_EQ(launched.world.prefs.GetInt("sound"), stored.sound);
     };
-    // The music was started, looping, and only its volume says it is off.
-    ASSERT_TRUE(
-        MainAudio::Main()->audioDict[static_cast<std::size_t>(TypeAudio::SoundBG)]->isPlaying());
+    // The music was started, looping, and only its volume says it is off: from its very
+    // first sample, not after a moment of music at full volume.
+    const engine::AudioSource& tune =
+        *MainAudio::Main()->audioDict[static_cast<std::size_t>(TypeAudio::SoundBG)];
+    ASSERT_TRUE(tune.isPlaying());
+    ASSERT_FALSE(launched.world.audio.plays().empty());
+    EXPECT_EQ(launched.world.audio.plays().front().clip, tune.clip->name);
+    EXPECT_EQ(launched.world.audio.plays().front().volume, music);
     expectHeld("home");
     canvas.startGameScript->StartPlayGame();
     launched.driver.StepSeconds(1.0);
