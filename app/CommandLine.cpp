@@ -24,8 +24,8 @@ struct OptionDef {
 
 constexpr int kMaxFrames = 1'000'000'000;
 constexpr int kMaxLevels = 1'000'000;
-constexpr int kMinSide = 64;  // window pixels
-constexpr int kMaxSide = 16384;
+constexpr int kMinSide = CommandLine::kMinSide;
+constexpr int kMaxSide = CommandLine::kMaxSide;
 
 template <typename T>
 std::string ReadNumber(std::string_view text, T min, T max, T& out) {

@@ -10,6 +10,13 @@ namespace game {
 
 class CommandLine {
   public:
+    // Window sides --size accepts, in window pixels; a window resized later keeps within
+    // the largest too. It holds an 8K screen's long side (7680); under Xvfb a window of
+    // 8192 x 8192 already grew the game to about 1.2 GB, and one of 16384 x 16384 brought
+    // the X server down.
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 8192;
+
     struct Options {
         bool help = false;
         bool version = false;

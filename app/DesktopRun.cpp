@@ -48,6 +48,7 @@ bool DesktopRun::Start() {
     engine::GlfwWindow::Config config;
     config.width = options_.width;
     config.height = options_.height;
+    config.maxSide = CommandLine::kMaxSide;
     window_ = engine::GlfwWindow::Open(config);
     if (!window_) return false;
     renderer_ = std::make_unique<engine::GlRenderer>();
