@@ -76,12 +76,7 @@ void LogRemovals(WebApp& app) {
 void Frame(void* arg) {
     WebApp& app = *static_cast<WebApp*>(arg);
     const double t0 = emscripten_get_now();
-    if (!app.run.RunOneFrame() && engine::App::quitRequested()) {
-        // A page cannot close itself: quitting keeps the progress and the home screen.
-        engine::App::ClearQuit();
-        engine::PrefsStore::Current().Flush();
-        if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
-    }
+    app.run.RunOneFrame();
     const double ms = emscripten_get_now() - t0;
     app.frameMsSum += ms;
     app.frameMsMax = std::max(app.frameMsMax, ms);
@@ -91,14 +86,6 @@ void Frame(void* arg) {
         app.shownFirst = true;
         engine::WebPage::FirstFrameShown();
     }
-}
-
-engine::Node* FindActive(engine::Node& n, const std::string& name) {
-    if (n.name() == name && n.activeInHierarchy()) return &n;
-    for (std::size_t i = 0; i < n.childCount(); ++i) {
-        if (engine::Node* found = FindActive(n.child(i), name)) return found;
-    }
-    return nullptr;
 }
 
 // "[x,y]" in CSS pixels of the canvas, or null.
@@ -174,11 +161,11 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
     app.framesMeasured = 0;
     app.probe =
         std::string("{") + numbers +
-        ",\"play\":" + PointOf(FindActive(*canvas->startGameScript->node(), "PlayButton")) +
+        ",\"play\":" + PointOf(canvas->startGameScript->node()->FindActive("PlayButton")) +
         ",\"cell\":" +
         PointOf(game::MainState::state == game::MainState::State::Select ? cell : nullptr) +
-        ",\"exit\":" + PointOf(FindActive(*canvas->startGameScript->node(), "ExitButton")) +
-        ",\"continue\":" + PointOf(FindActive(*canvas->winScript->node(), "ContinueButton")) +
+        ",\"exit\":" + PointOf(canvas->startGameScript->node()->FindActive("ExitButton")) +
+        ",\"continue\":" + PointOf(canvas->winScript->node()->FindActive("ContinueButton")) +
         ",\"adCard\":" + AdCard() + "}";
     return app.probe.c_str();
 }
@@ -199,6 +186,13 @@ int main() {
     game::CommandLine::Options options;
     g_app = new WebApp(options);
     engine::PrefsStore::Install(&g_app->prefs);
+    g_app->run.OnEvent([](const engine::RunEvent& e) {
+        if (e.kind != engine::LifeEvent::QuitRequested || !engine::App::quitRequested()) return;
+        // A page cannot close itself: quitting keeps the progress and the home screen.
+        engine::App::ClearQuit();
+        engine::PrefsStore::Current().Flush();
+        if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
+    });
     if (!g_app->run.Start()) {
         engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
         return 1;

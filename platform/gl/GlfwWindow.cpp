@@ -1,6 +1,8 @@
 // GLFW window and ES 3.0 context creation with fallbacks, and event translation.
 #include "platform/gl/GlfwWindow.h"
 
+#include "platform/Letterbox.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
@@ -8,13 +10,19 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/RunLoop.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPointer.h"
+#else
+#include <stb_image.h>
+
+#include "platform/Resources.h"
 #endif
 
 namespace engine {
@@ -65,6 +73,11 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) 
     glfwWindowHint(GLFW_SAMPLES,
                    attempt.samples > 0 && config.samples > 0 ? config.samples : attempt.samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifndef __EMSCRIPTEN__
+    // The launcher entry's StartupWMClass: docks and task bars match the window to it.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, "app.critterlink.game");
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "critter-link");
+#endif
     return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
 }
 
@@ -79,6 +92,29 @@ bool IsSoftwareRasteriser(GLFWwindow* w) {
            name.find("SwiftShader") != std::string::npos ||
            name.find("Software") != std::string::npos;
 }
+
+#ifndef __EMSCRIPTEN__
+// The title bar's and task bar's icon: the small sizes of the launcher icon. Without them the
+// window only looks plainer, so a missing file is noted rather than ending the game.
+void SetWindowIcon(GLFWwindow* w) {
+    constexpr int kSizes[] = {16, 32, 48, 64, 128};
+    const std::string dir = Resources::root() + "/app-icon/";
+    std::vector<GLFWimage> images;
+    for (int size : kSizes) {
+        GLFWimage image{};
+        int channels = 0;
+        const std::string file = dir + std::to_string(size) + ".png";
+        image.pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+        if (image.pixels) images.push_back(image);
+    }
+    if (images.empty()) {
+        Log::Info("window: no icon in " + dir);
+        return;
+    }
+    glfwSetWindowIcon(w, static_cast<int>(images.size()), images.data());
+    for (GLFWimage& image : images) stbi_image_free(image.pixels);
+}
+#endif
 
 GlfwWindow* Owner(GLFWwindow* w) {
     return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
@@ -138,6 +174,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
 
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(config.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(handle);
+#endif
     g_open = true;
     std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle));
     // The driver's limits on what it draws into: a larger drawable would fail to draw, or
@@ -167,6 +206,7 @@ GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
     glfwSetFramebufferSizeCallback(handle_, OnFramebufferSize);
     glfwSetWindowSizeCallback(handle_, OnWindowSize);
     glfwSetKeyCallback(handle_, OnKey);
+    glfwSetWindowIconifyCallback(handle_, OnIconify);
 #ifdef __EMSCRIPTEN__
     // The page's own touch and mouse events; window and framebuffer are both the canvas's
     // backing pixels there.
@@ -222,8 +262,11 @@ void GlfwWindow::PollPointer(std::vector<PointerButton>& out) {
 void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
     // A minimised window reports 0 x 0; the game keeps laying out for the last real size.
     if (width <= 0 || height <= 0) return;
-    Owner(w)->framebuffer_ = {width, height};
-    Owner(w)->Fit();
+    GlfwWindow& self = *Owner(w);
+    const glm::ivec2 before = self.framebuffer_;
+    self.framebuffer_ = {width, height};
+    self.Fit();
+    if (self.framebuffer_ != before) RunLoop::Post({LifeEvent::Resized, self.framebuffer_});
 }
 
 void GlfwWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
@@ -246,7 +289,12 @@ void GlfwWindow::Fit() {
     }
     // Until the smaller size arrives the game draws and lays out for what it asked for.
     framebuffer_ = limits_.FramebufferFor(framebuffer_);
-    if (framebuffer_.x > 0 && framebuffer_.y > 0) App::SetScreen(framebuffer_);
+    // The game lays out for its portrait view, not for the whole window.
+    if (framebuffer_.x > 0 && framebuffer_.y > 0) App::SetScreen(Letterbox::Fit(framebuffer_).size);
+}
+
+void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {
+    RunLoop::Post({iconified ? LifeEvent::Iconified : LifeEvent::Restored, {}});
 }
 
 void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {
