@@ -1,4 +1,5 @@
-// Headless frame stepping, the autoplay level loop and the run's figures.
+// The headless run's configuration of the run loop: the autoplay level loop, the
+// watchdog and the run's figures.
 #include "app/HeadlessRun.h"
 
 #include <chrono>
@@ -21,7 +22,6 @@
 #include "flow/StartGameScript.h"
 #include "flow/WinScript.h"
 #include "platform/App.h"
-#include "platform/AudioDevice.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -47,7 +47,6 @@ constexpr double kStuckAfter = 60.0;  // s of real time
 HeadlessRun::HeadlessRun(const CommandLine::Options& options)
     : options_(options), frameLimit_(std::numeric_limits<uint64_t>::max()) {
     engine::App::SetScreen({options.width, options.height});
-    engine::AudioDevice::Install(&audio_);
     if (!options.screenshotPath.empty()) {
         engine::Log::Info("a headless run draws no frames; --screenshot is ignored");
     }
@@ -60,10 +59,8 @@ HeadlessRun::HeadlessRun(const CommandLine::Options& options)
         frameLimit_ = kDefaultFrames;
     }
     if (options.frames) frameLimit_ = static_cast<uint64_t>(*options.frames);
-    scene_ = std::make_unique<engine::Scene>();
-    BuildScene(*scene_);
-    scene_->Awaken();
-    router_ = std::make_unique<engine::PointerRouter>(*scene_);
+    loop_.emplace(backend_, Describe());
+    loop_->Start();
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -88,7 +85,7 @@ void HeadlessRun::OnLevelEnd() {
     ++levelsPlayed_;
     // Nothing reads what the silent device played; kept, it would grow with every sound
     // of a long run.
-    audio_.ClearPlays();
+    backend_.audio().ClearPlays();
     if (levelsPlayed_ == RunFigures::kSettledLevel) {
         figures_.rssSettledKb = RunFigures::ResidentKilobytes();
     }
@@ -96,19 +93,11 @@ void HeadlessRun::OnLevelEnd() {
     nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
 }
 
-static engine::Node* FindNamed(engine::Node& n, const std::string& name) {
-    if (n.name() == name && n.activeInHierarchy()) return &n;
-    for (std::size_t i = 0; i < n.childCount(); ++i) {
-        if (engine::Node* found = FindNamed(n.child(i), name)) return found;
-    }
-    return nullptr;
-}
-
 void HeadlessRun::TapOnScreen(engine::Node& node) {
-    const std::optional<glm::vec2> px = engine::HeadlessDriver(*scene_).ScreenPointOf(node);
+    const std::optional<glm::vec2> px = engine::HeadlessDriver(*loop_->scene()).ScreenPointOf(node);
     if (!px) return;
-    router_->Press(*px);
-    router_->Release(*px);
+    loop_->router()->Press(*px);
+    loop_->router()->Release(*px);
 }
 
 void HeadlessRun::PlayThroughScreens(double now) {
@@ -121,7 +110,7 @@ void HeadlessRun::PlayThroughScreens(double now) {
     engine::Node* target = nullptr;
     switch (MainState::state) {
         case MainState::State::Home:
-            target = FindNamed(*canvas.startGameScript->node(), "PlayButton");
+            target = canvas.startGameScript->node()->FindActive("PlayButton");
             break;
         case MainState::State::Select: {
             const auto& cells = canvas.selectLevelScript->listUnit;
@@ -136,10 +125,10 @@ void HeadlessRun::PlayThroughScreens(double now) {
             if (MainObjControl::Instant()->typeAction->number >=
                 MainObjControl::Instant()->typeAction->winValue) {
                 if (canvas.winScript->allowButton) {
-                    target = FindNamed(*canvas.winScript->node(), "ContinueButton");
+                    target = canvas.winScript->node()->FindActive("ContinueButton");
                 }
             } else {
-                target = FindNamed(*canvas.lostScript->node(), "TryAgainButton");
+                target = canvas.lostScript->node()->FindActive("TryAgainButton");
             }
             break;
         default:
@@ -229,44 +218,57 @@ void HeadlessRun::Watch() {
     stuck_ = true;
 }
 
-bool HeadlessRun::RunOneFrame() {
-    if (!scene_ || finished_ || stuck_ || figures_.frames() >= frameLimit_ ||
-        engine::App::quitRequested()) {
-        return false;
-    }
+engine::RunDesc HeadlessRun::Describe() {
+    engine::RunDesc desc;
+    desc.init = [](engine::Scene& scene) { BuildScene(scene); };
+    desc.input = [this](engine::Scene&) { return BeforeFrame(); };
+    desc.frame = [this](engine::Scene&) { return AfterFrame(); };
+    desc.cleanup = [this](engine::Scene&) {
+        if (player_) {
+            // The board rules count every shuffle of the run.
+            if (MainObjControl::Instant()) {
+                figures_.reshuffles = MainObjControl::Instant()->typeAction->reshuffleCount;
+            }
+            if (levelsPlayed_ < options_.levels.value_or(1)) {
+                engine::Log::Error("autoplay stopped before its levels were played");
+                exitCode_ = 1;
+            }
+        }
+        figures_.rssEndKb = RunFigures::ResidentKilobytes();
+        std::printf("%s\n", figures_.Json().c_str());
+        std::fflush(stdout);
+    };
+    return desc;
+}
+
+bool HeadlessRun::BeforeFrame() {
     if (player_) Play();
     if (player_ && levelsPlayed_ >= options_.levels.value_or(1) && levelOver_) return false;
-    const bool wasInPlay = MainState::state == MainState::State::Ingame;
-    const uint64_t allocationsBefore = AllocationCounter::count();
-    const auto t0 = std::chrono::steady_clock::now();
-    scene_->RunFrame(engine::HeadlessDriver::kStep);
-    const auto t1 = std::chrono::steady_clock::now();
-    const bool inPlay = wasInPlay && MainState::state == MainState::State::Ingame;
-    figures_.AddFrame(std::chrono::duration<double, std::micro>(t1 - t0).count(), inPlay,
-                      AllocationCounter::count() - allocationsBefore);
+    // Only the scene's frame lies between here and AfterFrame.
+    wasInPlay_ = MainState::state == MainState::State::Ingame;
+    allocationsBefore_ = AllocationCounter::count();
+    frameStart_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool HeadlessRun::AfterFrame() {
+    const auto end = std::chrono::steady_clock::now();
+    const bool inPlay = wasInPlay_ && MainState::state == MainState::State::Ingame;
+    figures_.AddFrame(std::chrono::duration<double, std::micro>(end - frameStart_).count(), inPlay,
+                      AllocationCounter::count() - allocationsBefore_);
     if (player_) Watch();
-    return !stuck_ && figures_.frames() < frameLimit_ && !engine::App::quitRequested();
+    return !stuck_ && figures_.frames() < frameLimit_;
+}
+
+bool HeadlessRun::RunOneFrame() {
+    if (finished_ || stuck_ || figures_.frames() >= frameLimit_) return false;
+    return loop_->RunOneFrame();
 }
 
 int HeadlessRun::Finish() {
-    if (finished_ || !scene_) return exitCode_;
+    if (finished_) return exitCode_;
     finished_ = true;
-    if (player_) {
-        // The board rules count every shuffle of the run.
-        if (MainObjControl::Instant()) {
-            figures_.reshuffles = MainObjControl::Instant()->typeAction->reshuffleCount;
-        }
-        if (levelsPlayed_ < options_.levels.value_or(1)) {
-            engine::Log::Error("autoplay stopped before its levels were played");
-            exitCode_ = 1;
-        }
-    }
-    figures_.rssEndKb = RunFigures::ResidentKilobytes();
-    std::printf("%s\n", figures_.Json().c_str());
-    std::fflush(stdout);
-    engine::PrefsStore::Current().Flush();
-    scene_.reset();
-    engine::AudioDevice::Install(nullptr);
+    loop_->Finish();
     return exitCode_;
 }
 

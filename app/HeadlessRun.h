@@ -1,18 +1,17 @@
-// A run without window or sound: the real scene on the null backends, one fixed
+// A run without window or sound: the run loop on the headless backend, one fixed
 // 1/60 s step per frame, as fast as the machine allows. With --autoplay the built-in
 // player plays levels through the tile taps; the run ends with one JSON line of figures.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/RunFigures.h"
-#include "platform/PointerRouter.h"
-#include "platform/RecordingAudio.h"
-#include "platform/Scene.h"
+#include "platform/RunLoop.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace game {
 
@@ -28,7 +27,7 @@ class HeadlessRun {
     // One whole frame; false once the run is over (frame limit, levels played, or quit).
     bool RunOneFrame();
     // Headless frames follow each other at once: the step is fixed, not measured.
-    void WaitForNextFrame() {}
+    void WaitForNextFrame() { loop_->WaitForNextFrame(); }
     // Saves progress, prints the figures and tears down scene then audio; returns the
     // exit code. Idempotent.
     int Finish();
@@ -37,6 +36,11 @@ class HeadlessRun {
     const RunFigures& figures() const { return figures_; }
 
   private:
+    engine::RunDesc Describe();
+    // Before the scene's frame: the player's taps; false when the run is over.
+    bool BeforeFrame();
+    // After it: the frame's figures and the watchdog; false when the run is over.
+    bool AfterFrame();
     void Play();
     void StartFirstLevel();
     void OnLevelEnd();
@@ -50,16 +54,20 @@ class HeadlessRun {
     void Watch();
 
     CommandLine::Options options_;
-    engine::RecordingAudio audio_;
-    std::unique_ptr<engine::Scene> scene_;
+    engine::HeadlessBackend backend_;
+    std::optional<engine::RunLoop> loop_;  // torn down before the backend
     std::optional<Autoplayer> player_;
-    std::unique_ptr<engine::PointerRouter> router_;
     double nextScreenTapAt_ = 0.0;  // s of real time
     RunFigures figures_;
     uint64_t frameLimit_;
     bool finished_ = false;
     bool stuck_ = false;  // the watchdog ended the run
     int exitCode_ = 0;
+
+    // The frame being measured.
+    bool wasInPlay_ = false;
+    uint64_t allocationsBefore_ = 0;
+    std::chrono::steady_clock::time_point frameStart_;
 
     // Autoplay progress.
     bool levelStarted_ = false;

@@ -1,8 +1,8 @@
 // critter-link in the browser: sets up prefs, log and random generator, then hands one
 // frame at a time to the page's animation callback, at most 60 a second whatever the
 // display's rate. main() returns before the first frame, so everything the frames use
-// lives on the heap for as long as the page. A hidden page pauses a level in play as the
-// pause button does; the board pictures arrive behind the home screen (WebPictures).
+// lives on the heap for as long as the page. The board pictures arrive behind the home
+// screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
 //
 // For the page's test the game also answers two calls: critter_web_probe (the state, where
 // things show in CSS pixels, whether a press is held) and critter_web_next_tap (the next
@@ -51,9 +51,6 @@ namespace {
 constexpr const char* kAssetRoot = "/assets";
 // The game's frame rate; faster displays skip animation frames to keep to it.
 constexpr double kFrameMs = 1000.0 / 60.0;
-// A hidden page gets no animation frames; timer frames let a pause begun on hiding finish
-// its fade (browsers run them about once a second there).
-constexpr int kHiddenFrameMs = 250;
 
 struct WebApp {
     explicit WebApp(const game::CommandLine::Options& options)
@@ -94,12 +91,7 @@ void Frame(void* arg) {
     if (t0 < app.nextFrameAt - 2.0) return;
     app.nextFrameAt = t0 > app.nextFrameAt + kFrameMs ? t0 + kFrameMs : app.nextFrameAt + kFrameMs;
     if (!app.picturesIn) app.picturesIn = engine::WebPictures::Poll();
-    if (!app.run.RunOneFrame() && engine::App::quitRequested()) {
-        // A page cannot close itself: quitting keeps the progress and the home screen.
-        engine::App::ClearQuit();
-        engine::PrefsStore::Current().Flush();
-        if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
-    }
+    app.run.RunOneFrame();
     const double ms = emscripten_get_now() - t0;
     app.frameMsSum += ms;
     app.frameMsMax = std::max(app.frameMsMax, ms);
@@ -111,40 +103,23 @@ void Frame(void* arg) {
     }
 }
 
-// Hidden: a level in play pauses by its own button's handler, so the pause screen is up on
-// return; home, selection and result screens stay as they are.
-void OnVisibility(bool hidden) {
-    if (hidden) {
-        game::MainCanvas* canvas = game::MainCanvas::Main();
-        if (canvas && game::MainState::state == game::MainState::State::Ingame) {
-            canvas->inGameScript->Pause();
-        }
-        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenFrameMs);
-    } else {
-        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-    }
-}
-
-engine::Node* Find(engine::Node& n, const std::string& name, bool activeOnly) {
-    if (n.name() == name && (!activeOnly || n.activeInHierarchy())) return &n;
+// Active or not: before the first frame the home screen may not be switched on yet.
+engine::Node* FindAny(engine::Node& n, const std::string& name) {
+    if (n.name() == name) return &n;
     for (std::size_t i = 0; i < n.childCount(); ++i) {
-        if (engine::Node* found = Find(n.child(i), name, activeOnly)) return found;
+        if (engine::Node* found = FindAny(n.child(i), name)) return found;
     }
     return nullptr;
-}
-
-engine::Node* FindActive(engine::Node& n, const std::string& name) {
-    return Find(n, name, true);
 }
 
 // A page cannot close itself, and a button that does nothing visible is worse than none:
 // the browser's own back (from the home screen) and tab controls leave the game on the web.
 // The home screen's row of round buttons closes up around the gap.
 void DropExit(engine::Node& home) {
-    engine::Node* exit = Find(home, "ExitButton", false);
-    engine::Node* caption = Find(home, "ExitButtonCaption", false);
-    engine::Node* rate = Find(home, "RateButton", false);
-    engine::Node* more = Find(home, "MoreButton", false);
+    engine::Node* exit = FindAny(home, "ExitButton");
+    engine::Node* caption = FindAny(home, "ExitButtonCaption");
+    engine::Node* rate = FindAny(home, "RateButton");
+    engine::Node* more = FindAny(home, "MoreButton");
     if (!exit || !caption || !rate || !more) return;
     exit->SetActive(false);
     caption->SetActive(false);
@@ -153,7 +128,7 @@ void DropExit(engine::Node& home) {
                     2.f;
     for (const char* name :
          {"RateButton", "RateButtonCaption", "MoreButton", "MoreButtonCaption"}) {
-        if (engine::Node* n = Find(home, name, false)) {
+        if (engine::Node* n = FindAny(home, name)) {
             if (auto* rect = n->GetComponent<engine::RectTransform>())
                 rect->anchoredPosition.x -= x;
         }
@@ -234,12 +209,12 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
     app.framesMeasured = 0;
     app.probe =
         std::string("{") + numbers +
-        ",\"play\":" + PointOf(FindActive(*canvas->startGameScript->node(), "PlayButton")) +
+        ",\"play\":" + PointOf(canvas->startGameScript->node()->FindActive("PlayButton")) +
         ",\"cell\":" +
         PointOf(game::MainState::state == game::MainState::State::Select ? cell : nullptr) +
-        ",\"exit\":" + PointOf(FindActive(*canvas->startGameScript->node(), "ExitButton")) +
-        ",\"pauseButton\":" + PointOf(FindActive(*canvas->inGameScript->node(), "PauseButton")) +
-        ",\"continue\":" + PointOf(FindActive(*canvas->winScript->node(), "ContinueButton")) +
+        ",\"exit\":" + PointOf(canvas->startGameScript->node()->FindActive("ExitButton")) +
+        ",\"pauseButton\":" + PointOf(canvas->inGameScript->node()->FindActive("PauseButton")) +
+        ",\"continue\":" + PointOf(canvas->winScript->node()->FindActive("ContinueButton")) +
         ",\"adCard\":" + AdCard() + "}";
     return app.probe.c_str();
 }
@@ -261,6 +236,13 @@ int main() {
     game::CommandLine::Options options;
     g_app = new WebApp(options);
     engine::PrefsStore::Install(&g_app->prefs);
+    g_app->run.OnEvent([](const engine::RunEvent& e) {
+        if (e.kind != engine::LifeEvent::QuitRequested || !engine::App::quitRequested()) return;
+        // A page cannot close itself: quitting keeps the progress and the home screen.
+        engine::App::ClearQuit();
+        engine::PrefsStore::Current().Flush();
+        if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
+    });
     if (!g_app->run.Start()) {
         engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
         return 1;
@@ -268,10 +250,7 @@ int main() {
     g_app->picturesIn = !picturesLater;
     if (game::MainCanvas* canvas = game::MainCanvas::Main())
         DropExit(*canvas->startGameScript->node());
-    engine::WebPage::Install({
-        .backLeaves = [] { return game::MainState::state == game::MainState::State::Home; },
-        .visibility = OnVisibility,
-    });
+    engine::WebPage::Install([] { return game::MainState::state == game::MainState::State::Home; });
     // 0 frames per second: the browser's animation frames drive the loop, Frame paces it.
     emscripten_set_main_loop_arg(Frame, g_app, 0, 0);
     return 0;

@@ -37,9 +37,20 @@ Node* Node::FindChild(const std::string& name) const {
     return nullptr;
 }
 
+Node* Node::FindActive(const std::string& name) {
+    if (name_ == name && activeInHierarchy_) return this;
+    for (const auto& c : children_) {
+        if (Node* found = c->FindActive(name)) return found;
+    }
+    return nullptr;
+}
+
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (!newParent && scene_) newParent = &scene_->root();
-    if (newParent == parent_ || newParent == this || !parent_) return;
+    if (newParent == parent_ || !parent_) return;
+    for (const Node* n = newParent; n; n = n->parent_) {
+        if (n == this) return;
+    }
     const glm::vec3 pos = position();
     const glm::quat rot = rotation();
     const glm::vec3 scale = lossyScale();

@@ -36,8 +36,13 @@ class Node {
     Node& AddChild(std::string name);
     // Null when no direct child has that name.
     Node* FindChild(const std::string& name) const;
+    // The first node of that name, this one or beneath it, depth first, that is active in
+    // the hierarchy: what a person could see and tap. Null when there is none.
+    Node* FindActive(const std::string& name);
     // Moves the node under `newParent` (the scene root when null); with
-    // worldPositionStays the world position, rotation and scale are kept.
+    // worldPositionStays the world position, rotation and scale are kept. Moving a node
+    // under itself or one of its own descendants is refused: it would cut the branch off
+    // the tree and make it its own ancestor.
     void SetParent(Node* newParent, bool worldPositionStays = true);
 
     // --- activity

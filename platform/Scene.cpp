@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/AdsSdk.h"
-#include "platform/PrefsStore.h"
 #include "platform/Time.h"
 
 namespace engine {
@@ -42,6 +40,10 @@ Node& Scene::Instantiate(const Template& t) {
     Node& n = t.build(*root_);
     Awaken();
     return n;
+}
+
+void Scene::AddFrameHook(std::function<void(double realtime)> hook) {
+    frameHooks_.push_back(std::move(hook));
 }
 
 void Scene::Register(Component* c) {
@@ -148,8 +150,7 @@ void Scene::RunFrame(double unscaledSeconds) {
 
     scheduler_.ResumeDue();
     scheduler_.ResumeEndOfFrame();
-    AdsSdk::Tick(Time::realtimeSinceStartup());
-    PrefsStore::Current().Tick(Time::realtimeSinceStartup());
+    for (const auto& hook : frameHooks_) hook(Time::realtimeSinceStartup());
 }
 
 }  // namespace engine

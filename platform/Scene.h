@@ -1,9 +1,11 @@
 // The scene: owns the node tree, the frame scheduler and the component list, and
-// runs one frame at a time. Frame order: input -> Start of new components ->
-// Update -> due frame tasks -> end-of-frame tasks -> prefs tick (rendering is the
-// backend's, after RunFrame returns). Only one scene exists at a time.
+// runs one frame at a time. Frame order: awakening of new components -> input ->
+// Start of new components -> Update -> due frame tasks -> end-of-frame tasks -> frame
+// hooks (rendering is the backend's, after RunFrame returns). Only one scene exists at a
+// time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ class Scene {
     // call, in the order they were added; components added meanwhile follow.
     void Awaken();
 
+    // Runs at the end of every frame, in the order added, with the unscaled seconds since
+    // start-up: the app's services that follow the frame (ads, saving progress).
+    void AddFrameHook(std::function<void(double realtime)> hook);
+
     // One whole frame; `unscaledSeconds` is the real time since the last frame.
     void RunFrame(double unscaledSeconds);
 
@@ -59,6 +65,7 @@ class Scene {
     std::vector<Component*> started_;  // start order: the Update walk
     bool startScan_ = false;
     std::vector<PointerEvent> events_;
+    std::vector<std::function<void(double)>> frameHooks_;
     bool tearingDown_ = false;
 };
 

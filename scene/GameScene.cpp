@@ -13,12 +13,14 @@
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
 #include "level/TimerBarPos.h"
+#include "platform/AdsSdk.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PrefsStore.h"
 #include "platform/Primitives.h"
 #include "platform/RectTransform.h"
 #include "platform/TextMesh.h"
@@ -100,6 +102,10 @@ engine::Template BurstTemplate() {
 
 void GameScene::Build(engine::Scene& scene) {
     MainState::Restore();
+    // What follows every frame of the game: the ads stand-in's loads and events (after the
+    // frame's own changes), then saving what the frame changed.
+    scene.AddFrameHook([](double realtime) { engine::AdsSdk::Tick(realtime); });
+    scene.AddFrameHook([](double realtime) { engine::PrefsStore::Current().Tick(realtime); });
 
     engine::Node& root = scene.root();
     root.AddComponent<SceneClips>();

@@ -22,6 +22,8 @@ const runs = Number(args.runs ?? 3);
 const PROFILES = [
     { name: 'slow 4G (1.6 Mbps, 150 ms)', down: 1.6e6 / 8, up: 0.75e6 / 8, latency: 150 },
     { name: 'fast 4G (9 Mbps, 60 ms)', down: 9e6 / 8, up: 1.5e6 / 8, latency: 60 },
+    // Chromium DevTools' own "Slow 4G" preset: 90 % of 1.6 Mbps and 3.75 times the latency.
+    { name: 'DevTools Slow 4G preset (1.44 Mbps, 562 ms)', down: 0.9 * 1.6e6 / 8, up: 0.9 * 0.75e6 / 8, latency: 562.5 },
 ];
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 

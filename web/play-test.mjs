@@ -5,9 +5,10 @@
 // board pictures; the installed-app checks (Chromium's installability errors, the
 // manifest's icons, the service worker) and an offline reload that plays on with the
 // progress; a pinch selects nothing; a hidden page pauses the level and silences the sound;
-// the safe-area insets keep the game off the notch; the browser's back stays in the game
-// but leaves the site from the home screen; a phone on its side shows the "turn your phone"
-// card. On a desktop page a mouse drag released beside the canvas must end there.
+// the safe-area insets keep the game off the notch; a 120 Hz display still gets 60 game
+// frames a second; the browser's back stays in the game but leaves the site from the home
+// screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
+// drag released beside the canvas must end there.
 // Screenshots (loading, home, level, win, pause, insets, turn) and the figures (load
 // time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
@@ -112,6 +113,7 @@ async function tap(page, point, what) {
     await page.touchscreen.tap(left + point[0], top + point[1]);
 }
 
+let pacing = null;  // game frames a second on an emulated 120 Hz display
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // The page's audio contexts' states (Emscripten's OpenAL keeps one per AL context).
@@ -264,11 +266,12 @@ try {
 
     // --- a pinch selects nothing: the second finger lands before the first one's press
     // counts, on the tile the first is on --------------------------------------------------
-    // The game takes a finger's press 90 ms after it lands; a busy machine may pass the
-    // second finger on later than that, which proves nothing, so such a try is redone.
+    // The game takes a finger's press 90 ms after it lands; a busy machine may hand the page
+    // the second finger later than that, which proves nothing, so such a try is redone.
     await page.evaluate(() => {
         window.touchStarts = [];
-        document.addEventListener('touchstart', (e) => window.touchStarts.push(e.timeStamp), true);
+        // When the page handles them, just before the game does: what its timer sees.
+        document.addEventListener('touchstart', () => window.touchStarts.push(performance.now()), true);
     });
     const finger = (x, y, id) => ({ x, y, id, radiusX: 5, radiusY: 5, force: 1 });
     let pinched = false;
@@ -409,6 +412,32 @@ try {
     if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
     await context.close();
 
+    // --- a 120 Hz display: animation frames twice as often, the game keeps to 60 ---
+    {
+        const fast = await browser.newContext(phone);
+        await fast.addInitScript(() => {
+            window.rafCalls = 0;
+            window.requestAnimationFrame = (fn) => setTimeout(() => { ++window.rafCalls; fn(performance.now()); }, 1000 / 120);
+        });
+        const fpage = await fast.newPage();
+        const flog = watch(fpage);
+        await fpage.goto(url);
+        await flog.waitFor(/critter-web: first frame/);
+        await fpage.waitForTimeout(500);
+        await probe(fpage);  // restarts the frame count
+        const calls0 = await fpage.evaluate(() => window.rafCalls);
+        const t0 = Date.now();
+        await fpage.waitForTimeout(2000);
+        const f = await probe(fpage);
+        const seconds = (Date.now() - t0) / 1000;
+        const calls = (await fpage.evaluate(() => window.rafCalls)) - calls0;
+        const gameRate = f.frames / seconds;
+        pacing = { displayHz: calls / seconds, gameHz: gameRate };
+        if (calls / seconds < 90) fail(`the emulated 120 Hz display ran at ${calls / seconds} Hz; nothing is shown`);
+        if (gameRate > 62 || gameRate < 40) fail(`on a 120 Hz display the game ran ${gameRate} frames a second`);
+        await fast.close();
+    }
+
     // --- a phone on its side: the card asks to turn it back ----------------------
     {
         const side = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
@@ -470,6 +499,7 @@ try {
         sizes,
         gameFrameMs: { mean: play.frames ? play.msSum / play.frames : null, max: play.maxMs, frames: play.frames },
         browserFrameMs: { median: median(rafMs), max: Math.max(...rafMs) },
+        pacingOn120Hz: pacing,
         pairsRemovedByTouch: pairs,
         canvas,
     };

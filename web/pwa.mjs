@@ -80,6 +80,11 @@ const { count, size, warnings } = await generateSW({
     sourcemap: false,
     mode: 'production',
     maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
+    // The worker's first install fetches every file the page has just loaded. Without a
+    // revision in the URL it asks the HTTP cache, which the no-cache validators answer
+    // with a 304 instead of the whole site a second time; a new build still gets its new
+    // files, as its cache is a fresh one and every file is revalidated.
+    dontCacheBustURLsMatching: /./,
 });
 for (const w of warnings) console.warn(`critter web app: workbox: ${w}`);
 

@@ -11,6 +11,7 @@
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/RunLoop.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPointer.h"
@@ -153,6 +154,7 @@ GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
     glfwSetFramebufferSizeCallback(handle_, OnFramebufferSize);
     glfwSetWindowSizeCallback(handle_, OnWindowSize);
     glfwSetKeyCallback(handle_, OnKey);
+    glfwSetWindowIconifyCallback(handle_, OnIconify);
 #ifdef __EMSCRIPTEN__
     // The page's own touch and mouse events; window and framebuffer are both the canvas's
     // backing pixels there.
@@ -208,13 +210,20 @@ void GlfwWindow::PollPointer(std::vector<PointerButton>& out) {
 void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
     // A minimised window reports 0 x 0; the game keeps laying out for the last real size.
     if (width <= 0 || height <= 0) return;
-    Owner(w)->framebuffer_ = {width, height};
+    GlfwWindow& self = *Owner(w);
+    const bool changed = self.framebuffer_ != glm::ivec2(width, height);
+    self.framebuffer_ = {width, height};
     App::SetScreen({width, height});
+    if (changed) RunLoop::Post({LifeEvent::Resized, self.framebuffer_});
 }
 
 void GlfwWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
     if (width <= 0 || height <= 0) return;
     Owner(w)->window_ = {width, height};
+}
+
+void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {
+    RunLoop::Post({iconified ? LifeEvent::Iconified : LifeEvent::Restored, {}});
 }
 
 void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {

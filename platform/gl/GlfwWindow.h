@@ -41,7 +41,8 @@ class GlfwWindow {
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     // Handles pending window events: resizes reach App::SetScreen, Escape queues the back
-    // key, the mouse updates the pointer position and the button list.
+    // key, the mouse updates the pointer position and the button list; resizes and
+    // iconifying are posted to the run loop as life-cycle events.
     void PollEvents();
     void SwapBuffers();
     // The user closed the window.
@@ -60,6 +61,7 @@ class GlfwWindow {
     explicit GlfwWindow(GLFWwindow* window);
     static void OnFramebufferSize(GLFWwindow* w, int width, int height);
     static void OnWindowSize(GLFWwindow* w, int width, int height);
+    static void OnIconify(GLFWwindow* w, int iconified);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);

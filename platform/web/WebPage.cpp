@@ -4,10 +4,13 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/Input.h"
+#include "platform/RunLoop.h"
 
 namespace {
 
-engine::WebPage::Hooks g_hooks;
+std::function<bool()> g_backLeaves;
+// Timer frames of a hidden page: enough for a pause begun there to finish its fade.
+constexpr int kHiddenFrameMs = 250;
 
 }  // namespace
 
@@ -15,13 +18,18 @@ extern "C" {
 // Called by the page's popstate handler: 1 when the game took the back key, 0 when the
 // browser should go on back out of the site.
 EMSCRIPTEN_KEEPALIVE int critter_web_back() {
-    if (g_hooks.backLeaves && g_hooks.backLeaves()) return 0;
+    if (g_backLeaves && g_backLeaves()) return 0;
     engine::Input::QueueBack();
     return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void critter_web_visibility(int hidden) {
-    if (g_hooks.visibility) g_hooks.visibility(hidden != 0);
+    if (hidden) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenFrameMs);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    engine::RunLoop::Post({hidden ? engine::LifeEvent::Hidden : engine::LifeEvent::Visible, {}});
 }
 }
 
@@ -92,8 +100,8 @@ EM_JS(void, critter_page_first_frame, (), {
 
 namespace engine {
 
-void WebPage::Install(Hooks hooks) {
-    g_hooks = std::move(hooks);
+void WebPage::Install(std::function<bool()> backLeaves) {
+    g_backLeaves = std::move(backLeaves);
     critter_page_install();
 }
 

@@ -10,23 +10,19 @@ namespace engine {
 
 class WebPage {
   public:
-    struct Hooks {
-        // Whether the back key would leave the game (the home screen): the browser's back
-        // then goes on out of the site instead of staying on the page.
-        std::function<bool()> backLeaves;
-        // The page was hidden (true) or shown again (false); the sound is handled here.
-        std::function<void(bool hidden)> visibility;
-    };
-
+    // `backLeaves`: whether the back key would leave the game (the home screen); the
+    // browser's back then goes on out of the site instead of staying on the page.
     // Call once, after the sound device is open. Browsers keep audio suspended until a
     // gesture; the first touchend, click or key resumes it in that very event, so the
     // tap that starts things is already heard. After that gesture a history entry of our
     // own is pushed: the browser's back pops it and becomes the game's back key, and it is
     // pushed again, unless backLeaves says the game is where back leaves it. Before any
-    // gesture back leaves as usual, since browsers skip entries pushed without one. A
-    // hidden page suspends every audio context; shown again, the ones that were running
-    // resume (the game's own switches still decide what is heard).
-    static void Install(Hooks hooks);
+    // gesture back leaves as usual, since browsers skip entries pushed without one.
+    // Hiding the page suspends every audio context in the event itself and posts Hidden to
+    // the run loop; as a hidden page gets no animation frames, the loop goes on timer
+    // frames (browsers run them about once a second there) until the page is shown again
+    // (Visible, animation frames, the contexts that ran resume).
+    static void Install(std::function<bool()> backLeaves);
     // Tells the page the first frame is drawn (it hides its loading screen).
     static void FirstFrameShown();
 };

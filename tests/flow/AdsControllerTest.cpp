@@ -39,6 +39,8 @@ struct AdsControllerTest : ::testing::Test {
             log.emplace_back(line);
         });
         scene.emplace();
+        // The stand-in's loads and events follow each frame, as in the game's scene.
+        scene->AddFrameHook([](double realtime) { AdsSdk::Tick(realtime); });
         driver.emplace(*scene);
     }
     void TearDown() override {
@@ -55,6 +57,8 @@ struct AdsControllerTest : ::testing::Test {
         driver.reset();
         scene.reset();
         scene.emplace();
+        // The stand-in's loads and events follow each frame, as in the game's scene.
+        scene->AddFrameHook([](double realtime) { AdsSdk::Tick(realtime); });
         driver.emplace(*scene);
         log.clear();
     }

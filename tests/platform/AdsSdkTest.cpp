@@ -59,6 +59,8 @@ struct AdsSdkTest : ::testing::Test {
         engine::App::SetScreen({1080, 1920});
         engine::App::SetSafeArea({});
         scene.emplace();
+        // The stand-in's loads and events follow each frame, as in the game's scene.
+        scene->AddFrameHook([](double realtime) { AdsSdk::Tick(realtime); });
         driver.emplace(*scene);
         AdsSdk::Initialize("test-app");
         AdsSdk::SetDeviceScale(2.625f);

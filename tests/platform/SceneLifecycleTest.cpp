@@ -123,4 +123,37 @@ TEST(NodeTransform, WorldPoseFollowsParentsAndSurvivesReparenting) {
     EXPECT_TRUE(Near(tile.position(), {1.f, 1.f, 0.f}));
 }
 
+TEST(NodeHierarchy, ANodeIsNeverMovedUnderItselfOrOneOfItsDescendants) {
+    engine::Scene scene;
+    engine::Node& board = scene.CreateNode("board");
+    engine::Node& row = board.AddChild("row");
+    engine::Node& tile = row.AddChild("tile");
+    for (engine::Node* target : {&board, &row, &tile}) {
+        board.SetParent(target);
+        EXPECT_EQ(board.parent(), &scene.root());
+    }
+    EXPECT_EQ(tile.parent(), &row);
+    // The refused move leaves a tree whose world pose can still be worked out.
+    tile.SetLocalPosition({1.f, 0.f, 0.f});
+    EXPECT_TRUE(Near(tile.position(), {1.f, 0.f, 0.f}));
+    // A move elsewhere in the tree still happens.
+    tile.SetParent(&board);
+    EXPECT_EQ(tile.parent(), &board);
+}
+
+TEST(NodeHierarchy, FindActiveReturnsTheFirstNodeOfThatNameThatIsActiveInTheHierarchy) {
+    engine::Scene scene;
+    engine::Node& screens = scene.CreateNode("screens");
+    engine::Node& hidden = screens.AddChild("hidden");
+    hidden.AddChild("PlayButton");
+    hidden.SetActive(false);
+    engine::Node& shown = screens.AddChild("shown");
+    engine::Node& button = shown.AddChild("PlayButton");
+    EXPECT_EQ(screens.FindActive("PlayButton"), &button);
+    EXPECT_EQ(button.FindActive("PlayButton"), &button);
+    shown.SetActive(false);
+    EXPECT_EQ(screens.FindActive("PlayButton"), nullptr);
+    EXPECT_EQ(screens.FindActive("nothing"), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+// The headless backend's sound device.
+#include "platform/headless/HeadlessBackend.h"
+
+#include "platform/AudioDevice.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend() {
+    AudioDevice::Install(&audio_);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    AudioDevice::Install(nullptr);
+}
+
+}  // namespace engine
