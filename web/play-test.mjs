@@ -54,10 +54,12 @@ const { server, url } = await serve(dir);
 // Console lines of a page, with a way to wait for one that matches.
 function watch(page) {
     const lines = [];
+    const warnings = [];
     const waiters = [];
     page.on('console', (m) => {
         const text = m.text();
         lines.push(text);
+        if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
         for (const w of waiters.splice(0)) {
             if (!w.re.test(text)) waiters.push(w);
             else w.resolve(text.match(w.re));
@@ -66,6 +68,7 @@ function watch(page) {
     page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
     return {
         lines,
+        warnings,
         waitFor(re, ms = 60000) {
             const seen = lines.find((l) => re.test(l));
             if (seen) return Promise.resolve(seen.match(re));
@@ -410,6 +413,10 @@ try {
 
     const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
     if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+    // The game's information lines are console info; Chromium's own notice that audio
+    // waits for a gesture is the one warning a first visit has.
+    const warned = log.warnings.filter((l) => !/AudioContext was not allowed to start/.test(l));
+    if (warned.length) fail(`the page wrote warnings or errors to the console:\n${warned.join('\n')}`);
     await context.close();
 
     // --- a 120 Hz display: animation frames twice as often, the game keeps to 60 ---
