@@ -13,6 +13,8 @@ import path from 'node:path';
 
 // The picture sets the board shows; nothing before the first level needs them.
 const LATER = ['Images1', 'Images2'];
+// The desktop's window and launcher icon; the page has its own (assets/webicons.mjs).
+const LEFT_OUT = ['app-icon'];
 // Quality floors and targets: the tiles show their pictures at about half size even at a
 // DPR of 3, where a 256-colour palette with dithering cannot be told from the original; the
 // screen pictures are bigger on screen and keep more.
@@ -43,7 +45,7 @@ const later = path.join(args.out, 'later');
 fs.mkdirSync(core, { recursive: true });
 fs.mkdirSync(later, { recursive: true });
 for (const entry of fs.readdirSync(args.assets, { withFileTypes: true })) {
-    if (!entry.isDirectory() || entry.name.startsWith('.')) continue;
+    if (!entry.isDirectory() || entry.name.startsWith('.') || LEFT_OUT.includes(entry.name)) continue;
     const into = LATER.includes(entry.name) ? later : core;
     fs.cpSync(path.join(args.assets, entry.name), path.join(into, entry.name), { recursive: true });
 }
