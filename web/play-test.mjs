@@ -269,46 +269,30 @@ try {
 
     // --- a pinch selects nothing: the second finger lands before the first one's press
     // counts, on the tile the first is on --------------------------------------------------
-    // The game takes a finger's press 90 ms after it lands; a busy machine may hand the page
-    // the second finger later than that, which proves nothing, so such a try is redone.
-    await page.evaluate(() => {
-        window.touchStarts = [];
-        // When the page handles them, just before the game does: what its timer sees.
-        document.addEventListener('touchstart', () => window.touchStarts.push(performance.now()), true);
-    });
-    const finger = (x, y, id) => ({ x, y, id, radiusX: 5, radiusY: 5, force: 1 });
-    let pinched = false;
-    for (let attempt = 0; attempt < 5 && !pinched; ++attempt) {
-        const [left, top] = await page.evaluate(() => {
-            const r = document.getElementById('canvas').getBoundingClientRect();
-            return [r.left, r.top];
-        });
-        const next = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap())));
-        if (!next) {
-            await page.waitForTimeout(100);
-            continue;
-        }
-        const [x, y] = [left + next[0], top + next[1]];
-        await page.evaluate(() => { window.touchStarts.length = 0; });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(x, y, 1)] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
-            touchPoints: [finger(x, y, 1), finger(x + 60, y + 80, 2)] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
-            touchPoints: [finger(x - 20, y - 30, 1), finger(x + 80, y + 110, 2)] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await page.waitForTimeout(500);
-        p = await probe(page);
-        const starts = await page.evaluate(() => window.touchStarts);
-        const gap = starts.length === 2 ? starts[1] - starts[0] : Infinity;
-        if (gap < 90) {
-            if (p.selected || p.removed !== 0) fail(`a pinch selected a tile: ${JSON.stringify(p)}`);
-            pinched = true;
-        } else if (p.selected) {
-            await tap(page, next, 'the tile again, to let it go');
-            await until(page, 'the tile to let go', (q) => !q.selected, 3000);
-        }
-    }
-    if (!pinched) fail('no pinch reached the page with its fingers under 90 ms apart in five tries');
+    // The two fingers land in one task of the page, as the browser hands them over when
+    // they come together; the game must not take the first one's press on its own. (Sent
+    // over CDP one by one, a loaded machine can hold the second back past the game's 90 ms.)
+    const tile = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap())));
+    if (!tile) fail('no tile to pinch on');
+    await page.evaluate(([x, y]) => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        const finger = (id, dx, dy) => new Touch({ identifier: id, target: canvas, clientX: r.left + x + dx,
+            clientY: r.top + y + dy, pageX: r.left + x + dx, pageY: r.top + y + dy, radiusX: 5, radiusY: 5, force: 1 });
+        const send = (type, touches, changed) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true }));
+        const a = finger(1, 0, 0);
+        const b = finger(2, 60, 80);
+        send('touchstart', [a], [a]);
+        send('touchstart', [a, b], [b]);
+        const a2 = finger(1, -20, -30);
+        const b2 = finger(2, 80, 110);
+        send('touchmove', [a2, b2], [a2, b2]);
+        send('touchend', [], [a2, b2]);
+    }, tile);
+    await page.waitForTimeout(500);
+    p = await probe(page);
+    if (p.selected || p.removed !== 0) fail(`a pinch selected a tile: ${JSON.stringify(p)}`);
 
     play.counting = true;
     await playPairs(page, log, pairs);
