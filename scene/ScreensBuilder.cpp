@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -769,7 +770,10 @@ void ScreensBuilder::Build(engine::Scene& scene, MainCanvas& canvas) {
     // The way to the selection screen opens it at the page of the highest unlocked level.
     PagedScroll* pager = select.pager;
     canvas.startGameScript = &BuildHome(canvasNode, art, [pager] {
-        pager->ShowPage((Settings::GetMaxLevel() - 1) / tuning::kSelectColumns, false);
+        // Wide arithmetic: the lowest stored int minus one would overflow an int.
+        const int64_t row =
+            (static_cast<int64_t>(Settings::GetMaxLevel()) - 1) / tuning::kSelectColumns;
+        pager->ShowPage(static_cast<int>(row), false);
     });
     canvas.lostScript = &BuildLose(canvasNode, art);
     canvas.winScript = &BuildWin(canvasNode, art);
