@@ -180,16 +180,16 @@ bool Resources::Refill(const std::string& folder) {
     bool all = true;
     for (const std::unique_ptr<Texture>& tex : it->second.owned) {
         const std::filesystem::path file = dir / (tex->name + ".png");
-        std::optional<Texture> decoded = Decode(file);
-        if (!decoded) {
-            Log::Error("cannot decode picture " + file.string());
+        Decoded decoded = Decode(file);
+        if (!decoded.texture) {
+            Log::Error(decoded.error);
             MarkBroken(file.string());
             all = false;
             continue;
         }
-        tex->width = decoded->width;
-        tex->height = decoded->height;
-        tex->rgba = std::move(decoded->rgba);
+        tex->width = decoded.texture->width;
+        tex->height = decoded.texture->height;
+        tex->rgba = std::move(decoded.texture->rgba);
     }
     return all;
 }
