@@ -171,7 +171,8 @@ std::string CommandLine::Usage() {
         column = std::max(column, s.name.size() + 1 + s.value.size());
     for (const OptionDef& s : kOptions) {
         std::string left = std::string(s.name);
-        if (!s.value.empty()) left += " " + std::string(s.value);
+        // Appended in place: g++ 12 at -O3 misreads " " + a temporary as an overlapping copy.
+        if (!s.value.empty()) left.append(1, ' ').append(s.value);
         text +=
             "  " + left + std::string(column - left.size() + 2, ' ') + std::string(s.help) + "\n";
     }

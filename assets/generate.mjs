@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { appIconJobs } from './icons.mjs';
 import { renderSounds } from './sounds.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -497,6 +498,12 @@ function uiJobs(out, symbols, pictures) {
     return jobs;
 }
 
+// The application icon (icons.mjs) shows the title's first critter.
+function appIconAnimal(pictures) {
+    const icon = iconOf(pictures, ANIMALS.find(([file]) => file === TITLE_CRITTERS[0])[1]);
+    return (x, y, side, prefix) => nestedSvg(icon, x, y, side, prefix);
+}
+
 function soundJobs(out, work) {
     const dir = path.join(out, 'sounds');
     fs.mkdirSync(dir, { recursive: true });
@@ -580,7 +587,7 @@ async function main() {
 
     const out = args.out;
     fs.rmSync(path.join(out, '.stamp'), { force: true });
-    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'licenses', '.work']) {
+    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'licenses', 'app-icon', '.work']) {
         fs.rmSync(path.join(out, d), { recursive: true, force: true });
     }
     fs.mkdirSync(out, { recursive: true });
@@ -590,7 +597,8 @@ async function main() {
     lap('synthesised the sounds', t0);
 
     t0 = Date.now();
-    await runAll([...sounds, ...pictureJobs(out, [noto, fluent]), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto)]);
+    await runAll([...sounds, ...pictureJobs(out, [noto, fluent]), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto),
+        ...appIconJobs(path.join(out, 'app-icon'), appIconAnimal(noto), rasterise)]);
     lap('rasterised the pictures and icons and encoded the sounds', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });
 

@@ -11,8 +11,15 @@ int Vec2::FastDistance(const Vec2& v1, const Vec2& v2) {
     return r > c ? r : c;
 }
 
+// Appended piece by piece: g++ 12 at -O3 misreads the inlined copies of a chain of
+// operator+ on temporaries as overlapping (a false -Wrestrict), and this is one buffer anyway.
 std::string Vec2::Print() const {
-    return "(" + std::to_string(R) + "," + std::to_string(C) + ")";
+    std::string text = "(";
+    text += std::to_string(R);
+    text += ',';
+    text += std::to_string(C);
+    text += ')';
+    return text;
 }
 
 }  // namespace game

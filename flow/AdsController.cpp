@@ -45,7 +45,8 @@ std::string FloatText(float v) {
     const int places = exponent + 1;
     if (exponent < -4 || places > std::max(7, static_cast<int>(digits.size()))) {
         std::string out = sign + digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        // Appended in place: g++ 12 at -O3 misreads "." + a temporary as an overlapping copy.
+        if (digits.size() > 1) out.append(1, '.').append(digits, 1);
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return out + exp;

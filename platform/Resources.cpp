@@ -10,6 +10,7 @@
 #include <thread>
 #endif
 
+#include "platform/AssetFolder.h"
 #include "platform/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -71,11 +72,7 @@ std::vector<std::string>& Broken() {
 }
 
 std::string& Root() {
-#ifdef CRITTER_ASSET_DIR
-    static std::string root = CRITTER_ASSET_DIR;
-#else
-    static std::string root = "assets";
-#endif
+    static std::string root = DefaultAssetFolder();
     return root;
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 
 class Resources {
   public:
-    // The directory that holds the resource folders (the build tree's assets).
+    // The directory that holds the resource folders (DefaultAssetFolder until set).
     static void SetRoot(std::string dir);
     static const std::string& root();
 

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -15,6 +16,10 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPointer.h"
+#else
+#include <stb_image.h>
+
+#include "platform/Resources.h"
 #endif
 
 namespace engine {
@@ -65,6 +70,11 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) 
     glfwWindowHint(GLFW_SAMPLES,
                    attempt.samples > 0 && config.samples > 0 ? config.samples : attempt.samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifndef __EMSCRIPTEN__
+    // The launcher entry's StartupWMClass: docks and task bars match the window to it.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, "app.critterlink.game");
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "critter-link");
+#endif
     return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
 }
 
@@ -79,6 +89,29 @@ bool IsSoftwareRasteriser(GLFWwindow* w) {
            name.find("SwiftShader") != std::string::npos ||
            name.find("Software") != std::string::npos;
 }
+
+#ifndef __EMSCRIPTEN__
+// The title bar's and task bar's icon: the small sizes of the launcher icon. Without them the
+// window only looks plainer, so a missing file is noted rather than ending the game.
+void SetWindowIcon(GLFWwindow* w) {
+    constexpr int kSizes[] = {16, 32, 48, 64, 128};
+    const std::string dir = Resources::root() + "/app-icon/";
+    std::vector<GLFWimage> images;
+    for (int size : kSizes) {
+        GLFWimage image{};
+        int channels = 0;
+        const std::string file = dir + std::to_string(size) + ".png";
+        image.pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+        if (image.pixels) images.push_back(image);
+    }
+    if (images.empty()) {
+        Log::Info("window: no icon in " + dir);
+        return;
+    }
+    glfwSetWindowIcon(w, static_cast<int>(images.size()), images.data());
+    for (GLFWimage& image : images) stbi_image_free(image.pixels);
+}
+#endif
 
 GlfwWindow* Owner(GLFWwindow* w) {
     return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
@@ -138,6 +171,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
 
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(config.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(handle);
+#endif
     g_open = true;
     std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle));
     Log::Info("window " + std::to_string(window->window_.x) + "x" +

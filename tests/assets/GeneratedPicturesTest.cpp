@@ -92,7 +92,8 @@ TEST_F(GeneratedPicturesTest, PictureKIsTheSameAnimalInBothSetsListedInKindOrder
     for (size_t k = 0; k < kKinds; ++k) {
         EXPECT_EQ(first[k]->name, second[k]->name);
         // The file name leads with the kind, so the name order is the kind order.
-        const std::string prefix = (k < 10 ? "0" : "") + std::to_string(k) + "-";
+        // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
+        const std::string prefix = std::string(k < 10 ? 1 : 0, '0').append(std::to_string(k)) + "-";
         EXPECT_EQ(first[k]->name.rfind(prefix, 0), 0u) << first[k]->name;
     }
 }

@@ -91,8 +91,9 @@ bool Inside(glm::vec2 p, const Rect& r) {
 }
 
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
+    // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
+    return std::string(1, '(').append(std::to_string(r.x)) + ", " + std::to_string(r.y) + ", " +
+           std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
 }
 
 class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {

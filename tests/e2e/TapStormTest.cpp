@@ -394,7 +394,8 @@ class Storm {
     }
 
     static std::string Cell(int r, int c) {
-        return "(" + std::to_string(r) + ", " + std::to_string(c) + ")";
+        // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
+        return std::string(1, '(').append(std::to_string(r)) + ", " + std::to_string(c) + ")";
     }
 
     // The invariants; the first one broken, or nothing.

@@ -112,11 +112,13 @@ class DamagedFileMaker {
             case 1:
                 return Key() + "=" + Number() + std::string(1, '\0');
             case 2:
-                return " " + Key() + "=" + Number();
+                // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
+                return std::string(1, ' ').append(Key()) + "=" + Number();
             case 3:
                 return Key() + "=";
             case 4:
-                return "=" + Number();
+                // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
+                return std::string(1, '=').append(Number());
             case 5: {
                 static const char* const kNotDecimal[] = {"+3",  " 3",  "3 ",  "0x10", "-",
                                                           "1e9", "3.5", "--1", "7\x01"};

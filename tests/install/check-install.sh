@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The installed game: installs a build tree into a fresh prefix, moves that prefix elsewhere
+# (any prefix must work), and checks the layout, the headless game run from it with its own
+# assets, the launcher entry and AppStream metadata (with their validators when present) and,
+# when a display or Xvfb is at hand, the window's title, class and icon.
+#   check-install.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" = --window ]; then
+  # Run by run-under-xvfb.sh, so $DISPLAY is set: the installed game in a window, read by xprop.
+  game=$2 work=$3
+  ALSOFT_DRIVERS=null "$game" --frames 300 --prefs "$work/window-prefs" &
+  pid=$!
+  # The window is mapped as it is made and its icon set a moment later; on a software
+  # rasteriser the first window is replaced by one without multisampling, so each try looks
+  # the window up again.
+  found=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Critter Link$' 2>/dev/null | tail -n1) || wid=
+    if [ -n "$wid" ] && xprop -id "$wid" WM_CLASS _NET_WM_ICON >"$work/xprop.txt" 2>/dev/null &&
+      grep -q '^_NET_WM_ICON(CARDINAL)' "$work/xprop.txt"; then
+      found=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "no window named 'Critter Link' with an icon appeared" >&2; kill "$pid" 2>/dev/null; exit 1; }
+  wait "$pid"
+  grep -q 'WM_CLASS(STRING) = "critter-link", "app.critterlink.game"' "$work/xprop.txt" ||
+    { echo "wrong window class:" >&2; grep WM_CLASS "$work/xprop.txt" >&2; exit 1; }
+  for size in 16 32 48 64 128; do
+    grep -q "Icon ($size x $size)" "$work/xprop.txt" ||
+      { echo "the window icon has no ${size}x$size picture" >&2; exit 1; }
+  done
+  exit 0
+fi
+
+build=$(cd "$1" && pwd)
+work=$2
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work"
+cmake --install "$build" --prefix "$work/staged" --strip >"$work/install.log"
+mkdir -p "$work/moved" && mv "$work/staged" "$work/moved/prefix"
+prefix=$work/moved/prefix
+id=app.critterlink.game
+
+for f in bin/critter-link share/critter-link/font/Quicksand-Bold.ttf \
+  share/critter-link/app-icon/48.png share/applications/$id.desktop \
+  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
+  share/doc/critter-link/NOTICE share/doc/critter-link/LICENSE \
+  share/doc/critter-link/licenses/Apache-2.0.txt; do
+  [ -s "$prefix/$f" ] || fail "$f is missing from the installed tree"
+done
+for d in Images1 Images2 icons ui sounds; do
+  [ -n "$(ls -A "$prefix/share/critter-link/$d" 2>/dev/null)" ] || fail "share/critter-link/$d is empty"
+done
+[ ! -e "$prefix/share/critter-link/.stamp" ] || fail "the build's stamp was installed"
+[ ! -e "$prefix/share/critter-link/licenses" ] || fail "the licences belong under share/doc"
+# Each hicolor PNG is as large as its folder says: width and height from the PNG header.
+for size in 16 22 24 32 48 64 128 256 512; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+  [ -s "$png" ] || fail "no ${size}x$size icon"
+  dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
+done
+if grep -qF "$build" "$prefix/bin/critter-link"; then
+  fail "the installed program names the build tree $build"
+fi
+
+# The launcher entry starts the installed program and names an installed icon.
+desktop=$prefix/share/applications/$id.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not in bin/"
+[ "$icon" = "$id" ] || fail "Icon=$icon is not the installed icon's name $id"
+grep -q '^Categories=Game;LogicGame;$' "$desktop" || fail "the entry is not in Game;LogicGame;"
+
+# The metadata's newest release is the program's version.
+version=$("$prefix/bin/critter-link" --version | awk '{print $2}')
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo's releases do not list version $version"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+else
+  echo "check-install: desktop-file-validate not installed, entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli rejects the metainfo"
+else
+  echo "check-install: appstreamcli not installed, metainfo not validated"
+fi
+
+# From another folder, so nothing is found relative to the working directory.
+(cd "$work" && ALSOFT_DRIVERS=null "$prefix/bin/critter-link" --headless --autoplay --levels 1 \
+  --seed 1 --prefs "$work/prefs" >"$work/run.json" 2>"$work/run.err") ||
+  { cat "$work/run.err" >&2; fail "the installed game's headless run failed"; }
+grep -q '"levels_won":1' "$work/run.json" || fail "the installed game did not win its level: $(cat "$work/run.json")"
+if grep -qi error "$work/run.err"; then cat "$work/run.err" >&2; fail "the headless run logged an error"; fi
+
+if [ -n "${DISPLAY:-}" ] || command -v Xvfb >/dev/null; then
+  "$here/../window/run-under-xvfb.sh" "$0" --window "$prefix/bin/critter-link" "$work" ||
+    fail "the installed game's window check failed"
+else
+  echo "check-install: no display and no Xvfb, window not checked"
+fi
+echo "check-install: $prefix is a complete install"
