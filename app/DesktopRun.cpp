@@ -12,6 +12,7 @@
 #include "app/DirectStart.h"
 #include "app/TraceWriter.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/gl/WindowBackend.h"
 
 namespace game {
@@ -33,12 +34,25 @@ DesktopRun::~DesktopRun() {
 engine::RunDesc DesktopRun::Describe() {
     engine::RunDesc desc;
     desc.init = [](engine::Scene& scene) { BuildScene(scene); };
+    if (player_) {
+        // The built-in player's taps, seen in the window; the run ends with its levels.
+        desc.input = [this](engine::Scene& scene) {
+            player_->Play(scene, *loop_->router());
+            return !player_->doneAndShown(engine::Time::realtimeSinceStartup());
+        };
+    }
     desc.frame = [this](engine::Scene&) {
-        if (loop_->frames() == 0 && options_.startLevel) DirectStart::Level(options_.startLevel);
+        // The player starts a --start-level itself, as the headless run does.
+        if (loop_->frames() == 0 && options_.startLevel && !player_) {
+            DirectStart::Level(options_.startLevel);
+        }
         return !options_.frames || loop_->frames() + 1 < static_cast<uint64_t>(*options_.frames);
     };
     desc.presented = [this](engine::Scene& scene) {
-        if (trace_) trace_->AfterFrame(scene, backend_->windowPerFramebufferPixel());
+        if (trace_) {
+            trace_->AfterFrame(scene, backend_->windowPerFramebufferPixel(),
+                               glm::vec2(backend_->letterbox().origin));
+        }
         if (loop_->frames() == 1) LogFirstFrame();
     };
     desc.event = [this](const engine::RunEvent& e) {
@@ -61,6 +75,7 @@ bool DesktopRun::Start() {
     if (!backend_) return false;
     if (!options_.screenshotPath.empty()) backend_->CaptureLastFrameTo(options_.screenshotPath);
 
+    if (options_.autoplay) player_.emplace(options_, ScreenAutoplay::Hooks{});
     loop_.emplace(*backend_, Describe());
     loop_->Start();
     sceneBuiltAt_ = Clock::now();

@@ -1,5 +1,7 @@
 // A run in a window: the run loop on the window backend (GLFW, ES 3.0, OpenAL when there
 // is a device, real frame times). Each frame is one call, so a browser can drive it too.
+// With --autoplay the built-in player plays in the window, through every screen, until
+// --levels levels are over.
 #pragma once
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/ScreenAutoplay.h"
 #include "platform/RunLoop.h"
 
 namespace engine {
@@ -54,8 +57,9 @@ class DesktopRun {
     Clock::time_point sceneBuiltAt_;  // for the first-frame log line
 
     std::unique_ptr<engine::WindowBackend> backend_;
-    std::optional<engine::RunLoop> loop_;  // torn down before the backend
-    std::unique_ptr<TraceWriter> trace_;   // only with --trace
+    std::optional<engine::RunLoop> loop_;   // torn down before the backend
+    std::unique_ptr<TraceWriter> trace_;    // only with --trace
+    std::optional<ScreenAutoplay> player_;  // only with --autoplay
     std::function<void(const engine::RunEvent&)> onEvent_;
     bool captureFailed_ = false;
 };

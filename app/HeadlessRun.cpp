@@ -32,13 +32,9 @@
 
 namespace game {
 namespace {
-// A finished level stays on screen this long before the player goes on, as a person would.
-constexpr double kLevelEndPause = 1.0;  // s
 // No level lasts longer than its time limit; this margin covers the entry animation, the
 // final removal and the pause at the end.
 constexpr double kLevelSlack = 30.0;  // s
-// Seconds between two taps on the screens' buttons.
-constexpr double kScreenTapPause = 0.6;
 // The player taps every second or so and each tap selects, removes, or moves on to another
 // screen; this long without any of that is a game that no longer answers.
 constexpr double kStuckAfter = 60.0;  // s of real time
@@ -51,7 +47,8 @@ HeadlessRun::HeadlessRun(const CommandLine::Options& options)
         engine::Log::Info("a headless run draws no frames; --screenshot is ignored");
     }
     if (options.autoplay) {
-        player_.emplace(options.seed.value_or(1));
+        player_.emplace(options, ScreenAutoplay::Hooks{[this] { figures_.StartMeasuring(); },
+                                                       [this](bool won) { OnLevelEnd(won); }});
         const int levels = options.levels.value_or(1);
         const double worstLevel = StartGameScript::GetTime(1.f) + kLevelSlack;
         if (!options.frames) frameLimit_ = static_cast<uint64_t>(levels * worstLevel * 60.0);
@@ -67,125 +64,20 @@ HeadlessRun::~HeadlessRun() {
     Finish();
 }
 
-void HeadlessRun::StartFirstLevel() {
-    DirectStart::Level(options_.startLevel);
-    levelStarted_ = true;
-    figures_.StartMeasuring();
-}
-
-void HeadlessRun::OnLevelEnd() {
+void HeadlessRun::OnLevelEnd(bool won) {
     const TypeAction& rules = *MainObjControl::Instant()->typeAction;
     figures_.removals += rules.number;
-    if (rules.number >= rules.winValue) {
+    if (won) {
         ++figures_.levelsWon;
         figures_.stars.push_back(MainCanvas::Main()->winScript->numberStar);
     } else {
         ++figures_.levelsLost;
     }
-    ++levelsPlayed_;
     // Nothing reads what the silent device played; kept, it would grow with every sound
     // of a long run.
     backend_.audio().ClearPlays();
-    if (levelsPlayed_ == RunFigures::kSettledLevel) {
+    if (player_->levelsPlayed() == RunFigures::kSettledLevel) {
         figures_.rssSettledKb = RunFigures::ResidentKilobytes();
-    }
-    levelOver_ = true;
-    nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
-}
-
-void HeadlessRun::TapOnScreen(engine::Node& node) {
-    const std::optional<glm::vec2> px = engine::HeadlessDriver(*loop_->scene()).ScreenPointOf(node);
-    if (!px) return;
-    loop_->router()->Press(*px);
-    loop_->router()->Release(*px);
-}
-
-void HeadlessRun::PlayThroughScreens(double now) {
-    MainCanvas& canvas = *MainCanvas::Main();
-    // A person waits for a fade to clear before tapping again.
-    if (canvas.faderScript && canvas.faderScript->image && canvas.faderScript->image->enabled()) {
-        return;
-    }
-    if (now < nextScreenTapAt_) return;
-    engine::Node* target = nullptr;
-    switch (MainState::state) {
-        case MainState::State::Home:
-            target = canvas.startGameScript->node()->FindActive("PlayButton");
-            break;
-        case MainState::State::Select: {
-            const auto& cells = canvas.selectLevelScript->listUnit;
-            const int level = Settings::GetMaxLevel();
-            if (level >= 1 && level <= static_cast<int>(cells.size())) {
-                target = cells[static_cast<std::size_t>(level - 1)]->node();
-            }
-            break;
-        }
-        case MainState::State::GameOver:
-            if (!levelOver_ || levelsPlayed_ >= options_.levels.value_or(1)) break;
-            if (MainObjControl::Instant()->typeAction->number >=
-                MainObjControl::Instant()->typeAction->winValue) {
-                if (canvas.winScript->allowButton) {
-                    target = canvas.winScript->node()->FindActive("ContinueButton");
-                }
-            } else {
-                target = canvas.lostScript->node()->FindActive("TryAgainButton");
-            }
-            break;
-        default:
-            break;
-    }
-    if (!target) return;
-    TapOnScreen(*target);
-    nextScreenTapAt_ = now + kScreenTapPause;
-}
-
-void HeadlessRun::Play() {
-    if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
-    const double now = engine::Time::realtimeSinceStartup();
-    if (!options_.startLevel) {
-        if (!levelStarted_ && engine::Time::frameCount() >= 1) {
-            levelStarted_ = true;
-            figures_.StartMeasuring();
-        }
-        if (!levelStarted_) return;
-        if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
-        if (levelOver_ && MainState::state == MainState::State::Ingame) {
-            levelOver_ = false;  // the next level is on
-            player_->Forget();
-        }
-        if (MainState::state != MainState::State::Ingame) {
-            if (!levelOver_ || now >= nextLevelAt_) PlayThroughScreens(now);
-            return;
-        }
-        if (engine::Node* tile = player_->NextTap(now)) TapOnScreen(*tile);
-        return;
-    }
-    if (!levelStarted_) {
-        // The first frame runs the scene start (preload, home screen).
-        if (engine::Time::frameCount() >= 1) StartFirstLevel();
-        return;
-    }
-    if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
-    if (levelOver_) {
-        if (now < nextLevelAt_ || levelsPlayed_ >= options_.levels.value_or(1)) return;
-        const bool won = MainObjControl::Instant()->typeAction->number >=
-                         MainObjControl::Instant()->typeAction->winValue;
-        if (won) {
-            MainCanvas::Main()->winScript->MidleContinue();
-        } else {
-            MainCanvas::Main()->lostScript->MidleTryAgain();
-        }
-        player_->Forget();
-        levelOver_ = false;
-        return;
-    }
-    if (engine::Node* target = player_->NextTap(now)) {
-        if (target->GetComponent<engine::RectTransform>()) {
-            TapOnScreen(*target);  // the hint or reshuffle button
-        } else {
-            engine::Input::QueuePointer(engine::PointerPhase::Down, target);
-            engine::Input::QueuePointer(engine::PointerPhase::Up, target);
-        }
     }
 }
 
@@ -203,7 +95,7 @@ void HeadlessRun::Watch() {
     now.removed = rules.number;
     now.reshuffles = rules.reshuffleCount;
     now.selected = rules.pos1 ? rules.pos1->R * rules.col + rules.pos1->C : -1;
-    now.levelsPlayed = levelsPlayed_;
+    now.levelsPlayed = player_->levelsPlayed();
     const double t = engine::Time::realtimeSinceStartup();
     if (!(now == progress_)) {
         progress_ = now;
@@ -214,7 +106,8 @@ void HeadlessRun::Watch() {
     engine::Log::Error("autoplay stuck: nothing changed for " + std::to_string(kStuckAfter) +
                        " s (state " + std::to_string(now.state) + ", level " +
                        std::to_string(now.level) + ", " + std::to_string(now.removed) +
-                       " pairs removed, " + std::to_string(levelsPlayed_) + " levels played)");
+                       " pairs removed, " + std::to_string(player_->levelsPlayed()) +
+                       " levels played)");
     stuck_ = true;
 }
 
@@ -229,7 +122,7 @@ engine::RunDesc HeadlessRun::Describe() {
             if (MainObjControl::Instant()) {
                 figures_.reshuffles = MainObjControl::Instant()->typeAction->reshuffleCount;
             }
-            if (levelsPlayed_ < options_.levels.value_or(1)) {
+            if (player_->levelsPlayed() < player_->levels()) {
                 engine::Log::Error("autoplay stopped before its levels were played");
                 exitCode_ = 1;
             }
@@ -242,8 +135,8 @@ engine::RunDesc HeadlessRun::Describe() {
 }
 
 bool HeadlessRun::BeforeFrame() {
-    if (player_) Play();
-    if (player_ && levelsPlayed_ >= options_.levels.value_or(1) && levelOver_) return false;
+    if (player_) player_->Play(*loop_->scene(), *loop_->router());
+    if (player_ && player_->done()) return false;
     // Only the scene's frame lies between here and AfterFrame.
     wasInPlay_ = MainState::state == MainState::State::Ingame;
     allocationsBefore_ = AllocationCounter::count();

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/RunFigures.h"
+#include "app/ScreenAutoplay.h"
 #include "platform/RunLoop.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -41,14 +41,8 @@ class HeadlessRun {
     bool BeforeFrame();
     // After it: the frame's figures and the watchdog; false when the run is over.
     bool AfterFrame();
-    void Play();
-    void StartFirstLevel();
-    void OnLevelEnd();
-    // Without --start-level the player goes through the screens a person sees: play on
-    // the home screen, the highest open level cell, the tiles, continue or try again.
-    void PlayThroughScreens(double now);
-    // A tap at where `node` shows on the screen, through the same router as a finger.
-    void TapOnScreen(engine::Node& node);
+    // The figures of a level the player finished.
+    void OnLevelEnd(bool won);
     // Fails the run when nothing the player sees has changed for kStuckAfter seconds:
     // taps that have no effect, or a board the player finds nothing to tap on.
     void Watch();
@@ -56,8 +50,7 @@ class HeadlessRun {
     CommandLine::Options options_;
     engine::HeadlessBackend backend_;
     std::optional<engine::RunLoop> loop_;  // torn down before the backend
-    std::optional<Autoplayer> player_;
-    double nextScreenTapAt_ = 0.0;  // s of real time
+    std::optional<ScreenAutoplay> player_;
     RunFigures figures_;
     uint64_t frameLimit_;
     bool finished_ = false;
@@ -68,12 +61,6 @@ class HeadlessRun {
     bool wasInPlay_ = false;
     uint64_t allocationsBefore_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
-
-    // Autoplay progress.
-    bool levelStarted_ = false;
-    bool levelOver_ = false;
-    double nextLevelAt_ = 0.0;  // s of real time
-    int levelsPlayed_ = 0;
 
     // What the watchdog compares from frame to frame.
     struct Progress {

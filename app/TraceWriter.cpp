@@ -83,8 +83,9 @@ TraceWriter::~TraceWriter() {
     if (file_) std::fclose(file_);
 }
 
-void TraceWriter::AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel) {
+void TraceWriter::AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel, glm::vec2 viewOrigin) {
     if (!file_) return;
+    viewOrigin_ = viewOrigin;
     Describe(scene, windowPerPixel);
     if (block_ == written_) return;
     std::fprintf(file_, "frame %llu time %.3f\n%send\n",
@@ -96,7 +97,7 @@ void TraceWriter::AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel) {
 }
 
 void TraceWriter::Point(glm::vec2 px) {
-    const glm::vec2 w = px * windowPerPixel_;
+    const glm::vec2 w = (px + viewOrigin_) * windowPerPixel_;
     block_ += ' ';
     block_ += std::to_string(std::lround(w.x));
     block_ += ' ';

@@ -41,9 +41,10 @@ class TraceWriter {
     TraceWriter& operator=(const TraceWriter&) = delete;
 
     bool open() const { return file_ != nullptr; }
-    // After a frame was drawn. `windowPerPixel` turns framebuffer pixels into window
-    // pixels (they differ on high-density screens).
-    void AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel);
+    // After a frame was drawn. The game's view starts at `viewOrigin` (framebuffer pixels)
+    // in a letterboxed window; `windowPerPixel` turns framebuffer pixels into window pixels
+    // (they differ on high-density screens).
+    void AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel, glm::vec2 viewOrigin);
 
   private:
     struct TileRest {
@@ -62,7 +63,8 @@ class TraceWriter {
     std::FILE* file_ = nullptr;
     engine::WidgetLayout layout_;
     glm::vec2 windowPerPixel_{1.f};
-    std::string block_;  // this frame's block without its frame line
+    glm::vec2 viewOrigin_{0.f};  // framebuffer pixels
+    std::string block_;          // this frame's block without its frame line
     std::string written_;
     // Each tile's local position and scale in the previous frame: a tile whose transform
     // did not change between two frames is at rest (entry tweens move nodes directly).

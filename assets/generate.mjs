@@ -10,6 +10,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import { appIconJobs } from './icons.mjs';
@@ -19,8 +20,12 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 // Picture k shows the same animal in both sets. Level n deals the first n + 15 kinds (44 at
 // most, the last four are spares), so the friendliest, most distinct animals come first.
-// Look-alikes are left out on purpose: the grey pachyderms of the flat set, a second small
-// brown bird, a face next to the body of the same animal.
+// Look-alikes are left out on purpose, checked on a contact sheet at the size a phone shows
+// a tile: no two share a silhouette and a colour family (one blue sea animal rather than a
+// whale and a shark; no camel beside the horse, no bat beside the eagle, no blowfish beside
+// the hedgehog, no orangutan beside the monkey, no zebra beside the cow, one red animal with
+// claws), no grey pachyderms beside the elephant, no second small brown bird, no face next
+// to the body of the same animal. The asset tests hold the colour and outline distances.
 const ANIMALS = [
     ['cat', 'black-cat'],
     ['dog', 'dog-face'],
@@ -42,15 +47,15 @@ const ANIMALS = [
     ['monkey', 'monkey'],
     ['cow', 'cow'],
     ['horse', 'horse'],
-    ['zebra', 'zebra'],
+    ['lobster', 'lobster'],
     ['giraffe', 'giraffe'],
     ['elephant', 'elephant'],
-    ['camel', 'camel'],
+    ['kangaroo', 'kangaroo'],
     ['moose', 'moose'],
     ['rat', 'rat'],
     ['hedgehog', 'hedgehog'],
-    ['bat', 'bat'],
-    ['orangutan', 'orangutan'],
+    ['swan', 'swan'],
+    ['beetle', 'beetle'],
     ['rooster', 'rooster'],
     ['duck', 'duck'],
     ['flamingo', 'flamingo'],
@@ -58,12 +63,12 @@ const ANIMALS = [
     ['eagle', 'eagle'],
     ['parrot', 'parrot'],
     ['snake', 'snake'],
-    ['whale', 'spouting-whale'],
+    ['dolphin', 'dolphin'],
     ['tropical-fish', 'tropical-fish'],
-    ['blowfish', 'blowfish'],
-    ['shark', 'shark'],
+    ['sheep', 'ewe'],
+    ['worm', 'worm'],
     ['jellyfish', 'jellyfish'],
-    ['crab', 'crab'],
+    ['crocodile', 'crocodile'],
     ['bear', 'bear'],
     ['bee', 'honeybee'],
     ['ladybug', 'lady-beetle'],
@@ -211,18 +216,109 @@ function nestedSvg(icon, x, y, size, prefix) {
 }
 
 // The face fills the whole picture (the tile shader may ignore alpha): a warm rim that
-// reads as the tile's bevel, a cream rounded face with a thin border, the animal centred.
-function tileSvg(icon) {
+// reads as the tile's bevel, a cream rounded face with a thin border, and the animal.
+// Emoji leave uneven margins in their boxes (a face fills it, a whole tiger is a strip
+// across it), so the animal's visible bounds, measured from a first rasterisation, are
+// what gets fitted: their longer side covers PICTURE_SHARE of the picture, centred. A
+// brown contour drawn under every animal keeps a pale one (a white rabbit, a grey koala)
+// from melting into the cream.
+const PICTURE_SHARE = 0.74;
+const CONTOUR = { width: 5, colour: '#6b4a2f', opacity: 0.9 };  // px of the 256 picture
+const BOUNDS_SIZE = 512;  // px of the measuring rasterisation
+const BOUNDS_ALPHA = 24;  // of 255: fainter edges (anti-aliasing, soft glows) do not count
+
+function tileSvg(icon, bounds) {
     const s = PICTURE_SIZE;
     const inset = 8;
-    const margin = 30;
+    // The visible bounds in the icon's own units, grown to a square about their centre.
+    const side = Math.max(bounds.width, bounds.height);
+    const cx = bounds.x + bounds.width / 2, cy = bounds.y + bounds.height / 2;
+    const fitted = { ...icon, left: cx - side / 2, top: cy - side / 2, width: side, height: side };
+    const box = s * PICTURE_SHARE;
+    const at = (s - box) / 2;
     return `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${s}" height="${s}" viewBox="0 0 ${s} ${s}">
 <defs><linearGradient id="face-fill" x1="0" y1="0" x2="0" y2="1">
-<stop offset="0" stop-color="#fffdf6"/><stop offset="1" stop-color="#f6eddb"/></linearGradient></defs>
+<stop offset="0" stop-color="#fffdf6"/><stop offset="1" stop-color="#f6eddb"/></linearGradient>
+<filter id="contour" x="-10%" y="-10%" width="120%" height="120%">
+<feMorphology in="SourceAlpha" operator="dilate" radius="${CONTOUR.width}" result="grown"/>
+<feFlood flood-color="${CONTOUR.colour}" flood-opacity="${CONTOUR.opacity}"/>
+<feComposite in2="grown" operator="in" result="edge"/>
+<feMerge><feMergeNode in="edge"/><feMergeNode in="SourceGraphic"/></feMerge></filter></defs>
 <rect width="${s}" height="${s}" fill="#e7d7b8"/>
 <rect x="${inset}" y="${inset}" width="${s - 2 * inset}" height="${s - 2 * inset}" rx="40" fill="url(#face-fill)" stroke="#d3bf99" stroke-width="3"/>
-${nestedSvg(icon, margin, margin, s - 2 * margin, 'a-')}
+<g filter="url(#contour)">${nestedSvg(fitted, at, at, box, 'a-')}</g>
 </svg>`;
+}
+
+// The icon alone on transparent, at BOUNDS_SIZE, for measuring.
+function boundsSvg(icon) {
+    const s = BOUNDS_SIZE;
+    return `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${s}" height="${s}" viewBox="0 0 ${s} ${s}">${nestedSvg(icon, 0, 0, s, 'b-')}</svg>`;
+}
+
+// The pixels of a non-interlaced 8-bit RGB or RGBA PNG (rsvg-convert writes RGBA, or RGB
+// when nothing is clear), unfiltered, as RGBA.
+function decodeRgba(png) {
+    if (png.readUInt32BE(0) !== 0x89504e47) fail('not a PNG file');
+    let at = 8, width = 0, height = 0, bpp = 4;
+    const data = [];
+    while (at < png.length) {
+        const length = png.readUInt32BE(at);
+        const type = png.toString('latin1', at + 4, at + 8);
+        const body = png.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || (body[9] !== 6 && body[9] !== 2) || body[12] !== 0) fail('PNG is not 8-bit RGB(A), non-interlaced');
+            bpp = body[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * bpp;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; y++) {
+        const filter = raw[y * (stride + 1)];
+        const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        const row = rows.subarray(y * stride, (y + 1) * stride);
+        const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+        for (let i = 0; i < stride; i++) {
+            const a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+            let v = src[i];
+            if (filter === 1) v += a;
+            else if (filter === 2) v += b;
+            else if (filter === 3) v += (a + b) >> 1;
+            else if (filter === 4) {
+                const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            row[i] = v & 255;
+        }
+    }
+    if (bpp === 4) return { width, height, rgba: rows };
+    const rgba = Buffer.alloc(width * height * 4, 255);
+    for (let p = 0; p < width * height; p++) rows.copy(rgba, p * 4, p * 3, p * 3 + 3);
+    return { width, height, rgba };
+}
+
+// The box of the pixels at least BOUNDS_ALPHA opaque, in the icon's own units.
+async function visibleBounds(icon, work, name) {
+    const file = path.join(work, `${name}.png`);
+    await run('rsvg-convert', ['--width', String(BOUNDS_SIZE), '--height', String(BOUNDS_SIZE), '--format', 'png', '--output', file], boundsSvg(icon));
+    const { width, height, rgba } = decodeRgba(fs.readFileSync(file));
+    let x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+            if (rgba[(y * width + x) * 4 + 3] < BOUNDS_ALPHA) continue;
+            x0 = Math.min(x0, x); x1 = Math.max(x1, x);
+            y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+        }
+    }
+    if (x1 < 0) fail(`icon ${name} draws nothing`);
+    const unitsX = icon.width / width, unitsY = icon.height / height;
+    return { x: icon.left + x0 * unitsX, y: icon.top + y0 * unitsY, width: (x1 + 1 - x0) * unitsX, height: (y1 + 1 - y0) * unitsY };
 }
 
 function iconSvg(icon) {
@@ -256,14 +352,20 @@ function rasterise(svg, out, size) {
     return () => run('rsvg-convert', ['--width', String(size), '--height', String(size), '--format', 'png', '--output', out], svg);
 }
 
-function pictureJobs(out, packs) {
+// Each picture is measured first (its own rasterisation of the bare icon), then drawn.
+function pictureJobs(out, packs, work) {
     const jobs = [];
+    fs.mkdirSync(work, { recursive: true });
     packs.forEach((pack, setIndex) => {
         const dir = path.join(out, `Images${setIndex + 1}`);
         fs.mkdirSync(dir, { recursive: true });
         ANIMALS.forEach(([file, iconName], k) => {
             const name = `${String(k).padStart(2, '0')}-${file}.png`;
-            jobs.push(rasterise(tileSvg(iconOf(pack, iconName)), path.join(dir, name), PICTURE_SIZE));
+            const icon = iconOf(pack, iconName);
+            jobs.push(async () => {
+                const bounds = await visibleBounds(icon, work, `${setIndex + 1}-${name}`);
+                await rasterise(tileSvg(icon, bounds), path.join(dir, name), PICTURE_SIZE)();
+            });
         });
     });
     return jobs;
@@ -597,7 +699,7 @@ async function main() {
     lap('synthesised the sounds', t0);
 
     t0 = Date.now();
-    await runAll([...sounds, ...pictureJobs(out, [noto, fluent]), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto),
+    await runAll([...sounds, ...pictureJobs(out, [noto, fluent], path.join(out, '.work', 'bounds')), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto),
         ...appIconJobs(path.join(out, 'app-icon'), appIconAnimal(noto), rasterise)]);
     lap('rasterised the pictures and icons and encoded the sounds', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });

@@ -2,14 +2,18 @@
 //
 // Everything is made from sines, a few partials and filtered noise, from a fixed seed, so a
 // build gives the same sounds every time. Effects are levelled to one loudness under a
-// -3 dBFS peak cap; the music is rendered on a circle (note tails past the end land at the
-// start), which is what makes its loop seam inaudible.
+// -3 dBFS peak cap, and the music is mastered 7.5 dB under them so taps are heard over it.
+// The music is rendered on a circle (note tails past the end land at the start), which is
+// what makes its loop seam inaudible.
 
 export const RATE = 44100;
 
 const EFFECT_PEAK = dbToGain(-3);
 const EFFECT_LOUDNESS = dbToGain(-13);  // weighted RMS of the loudest 100 ms
 const MUSIC_PEAK = dbToGain(-4);
+// The loop sits this far under the effects (its RMS against the median of the effects'
+// loudest 100 ms), so a tap is heard over it before the game sets any volume.
+const MUSIC_UNDER_EFFECTS = dbToGain(-7.5);
 
 function dbToGain(db) {
     return Math.pow(10, db / 20);
@@ -309,7 +313,31 @@ const MELODY = [
 ];
 const ARPEGGIO = [0, 1, 2, 3, 2, 1, 2, 1];  // pad-note index per eighth
 
-function music() {
+function plainRms(buf, from, count) {
+    let sum = 0;
+    for (let i = from; i < from + count; i++) sum += buf[i] * buf[i];
+    return count ? Math.sqrt(sum / count) : 0;
+}
+
+// Unweighted RMS of the loudest 100 ms, the measure the asset tests use.
+function loudestRms(buf) {
+    const w = Math.min(buf.length, Math.round(0.1 * RATE));
+    let sum = 0, best = 0;
+    for (let i = 0; i < buf.length; i++) {
+        sum += buf[i] * buf[i];
+        if (i >= w) sum -= buf[i - w] * buf[i - w];
+        if (i >= w - 1) best = Math.max(best, sum);
+    }
+    return Math.sqrt(Math.max(0, best) / w);
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const mid = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function music(effectLevel) {
     const loop = BARS * 4 * BEAT;
     const n = Math.round(loop * RATE);
     const left = new Float64Array(n);
@@ -361,7 +389,9 @@ function music() {
         mean /= n;
         for (let i = 0; i < n; i++) ch[i] -= mean;
     }
-    const gain = MUSIC_PEAK / Math.max(peakOf(left), peakOf(right));
+    // Mastered against the effects; the peak cap only matters if they were very loud.
+    const rms = (plainRms(left, 0, n) + plainRms(right, 0, n)) / 2;
+    const gain = Math.min((effectLevel * MUSIC_UNDER_EFFECTS) / rms, MUSIC_PEAK / Math.max(peakOf(left), peakOf(right)));
     for (let i = 0; i < n; i++) {
         left[i] *= gain;
         right[i] *= gain;
@@ -408,7 +438,9 @@ export function renderSounds() {
         SoundLose: descend,
         SoundStar: ding,
     };
-    const out = Object.entries(effects).map(([name, make]) => ({ name, wav: wav([level(finishEffect(make()))]), quality: 5 }));
-    out.push({ name: 'SoundBG', wav: wav(music()), quality: 4 });
+    const levelled = Object.entries(effects).map(([name, make]) => [name, level(finishEffect(make()))]);
+    const out = levelled.map(([name, buf]) => ({ name, wav: wav([buf]), quality: 5 }));
+    const effectLevel = median(levelled.map(([, buf]) => loudestRms(buf)));
+    out.push({ name: 'SoundBG', wav: wav(music(effectLevel)), quality: 4 });
     return out;
 }

@@ -325,6 +325,12 @@ bool AdsSdk::TapAt(glm::vec2 px) {
     return true;
 }
 
+bool AdsSdk::Back() {
+    if (state().card.id == 0) return false;
+    CloseCard(false);
+    return true;
+}
+
 std::size_t AdsSdk::liveAdCount() {
     return state().ads.size();
 }

@@ -76,6 +76,10 @@ class AdsSdk {
     // it closes the card. A tap on a visible banner is a click on it (opening, leaving the
     // application, closed). Returns whether the ads took the tap.
     static bool TapAt(glm::vec2 px);
+    // The device back key routed to the ads before the game sees it. A phone's full-screen
+    // ad takes the back key itself, so with a card up it closes the card (no click) and
+    // returns true: the game hears no back that frame. Otherwise false.
+    static bool Back();
 
     // Ads created and neither destroyed nor deleted.
     static std::size_t liveAdCount();

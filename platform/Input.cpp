@@ -1,6 +1,8 @@
 // Input queue handed to the scene at the start of each frame.
 #include "platform/Input.h"
 
+#include "platform/AdsSdk.h"
+
 namespace engine {
 
 void Input::QueuePointer(PointerPhase phase, Node* target, glm::vec2 position) {
@@ -20,7 +22,8 @@ void Input::Clear() {
 void Input::BeginFrame(std::vector<PointerEvent>& out) {
     out.clear();
     out.swap(queue_);
-    backThisFrame_ = backQueued_;
+    // An interstitial card on screen owns the back key, as it does on a phone.
+    backThisFrame_ = backQueued_ && !AdsSdk::Back();
     backQueued_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Node.h"
+#include "platform/RectMask.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/TextMesh.h"
@@ -53,6 +54,10 @@ Rect WidgetLayout::Widget::ScreenBounds() const {
 }
 
 bool WidgetLayout::Widget::Contains(glm::vec2 px) const {
+    if (clipped && !(px.x >= clip.x && px.x <= clip.x + clip.width && px.y >= clip.y &&
+                     px.y <= clip.y + clip.height)) {
+        return false;
+    }
     if (std::fabs(glm::determinant(glm::mat2(toScreen))) < kDegenerate) return false;
     const glm::vec2 local = glm::vec2(glm::inverse(toScreen) * glm::vec3(px, 1.f));
     const glm::vec2 a = min;
@@ -102,6 +107,26 @@ WidgetLayout::Widget WidgetLayout::ChildOf(const Widget& parent, Node& child) {
     return w;
 }
 
+WidgetLayout::Widget WidgetLayout::ParentOfChildren(const Widget& w) {
+    const RectMask* mask = EnabledComponent<RectMask>(*w.node);
+    if (!mask) return w;
+    Widget inner = w;
+    inner.min = w.min + glm::vec2(mask->insetLeft, mask->insetBottom);
+    inner.size =
+        w.size - glm::vec2(mask->insetLeft + mask->insetRight, mask->insetBottom + mask->insetTop);
+    Rect r = inner.ScreenBounds();
+    if (w.clipped) {
+        const float x0 = std::max(r.x, w.clip.x), y0 = std::max(r.y, w.clip.y);
+        const float x1 = std::min(r.x + r.width, w.clip.x + w.clip.width);
+        const float y1 = std::min(r.y + r.height, w.clip.y + w.clip.height);
+        r = Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    Widget out = w;
+    out.clipped = true;
+    out.clip = r;
+    return out;
+}
+
 bool WidgetLayout::HasHandler(const Node& node) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         const Component& c = node.component(i);
@@ -113,7 +138,7 @@ bool WidgetLayout::HasHandler(const Node& node) {
             dynamic_cast<const GridLayoutGroup*>(p) || dynamic_cast<const MeshRenderer*>(p) ||
             dynamic_cast<const LineRenderer*>(p) || dynamic_cast<const TextMesh*>(p) ||
             dynamic_cast<const BoxCollider*>(p) || dynamic_cast<const Camera*>(p) ||
-            dynamic_cast<const AudioSource*>(p);
+            dynamic_cast<const AudioSource*>(p) || dynamic_cast<const RectMask*>(p);
         if (!engineOwn) return true;
     }
     return false;
@@ -128,9 +153,10 @@ void WidgetLayout::Visit(const Widget& self, Node& node) {
     if (const GridLayoutGroup* grid = EnabledComponent<GridLayoutGroup>(node)) {
         grid->Arrange(self.size);
     }
+    const Widget parent = ParentOfChildren(self);
     for (std::size_t i = 0; i < node.childCount(); ++i) {
         Node& c = node.child(i);
-        if (c.activeSelf()) Visit(ChildOf(self, c), c);
+        if (c.activeSelf()) Visit(ChildOf(parent, c), c);
     }
 }
 
@@ -197,7 +223,7 @@ std::optional<WidgetLayout::Widget> WidgetLayout::Locate(Node& widget) {
         if (const GridLayoutGroup* grid = EnabledComponent<GridLayoutGroup>(*chain[i + 1])) {
             grid->Arrange(w.size);
         }
-        w = ChildOf(w, *chain[i]);
+        w = ChildOf(ParentOfChildren(w), *chain[i]);
     }
     return w;
 }

@@ -28,12 +28,16 @@ class WidgetLayout {
         const Image* image = nullptr;  // enabled images only: what is drawn
         const Text* text = nullptr;    // enabled texts only
         bool catchesTaps = false;      // an enabled image or text that takes taps
+        // Set under a RectMask: the screen rectangle its drawing and taps are cut to.
+        bool clipped = false;
+        Rect clip;
 
         // The corner of the rectangle at fractions `f` (0,0 bottom left, 1,1 top right).
         glm::vec2 ScreenPoint(glm::vec2 f) const;
         glm::vec2 ScreenCenter() const { return ScreenPoint({0.5f, 0.5f}); }
         // The axis-aligned bounds on screen; the rectangle itself when nothing rotates it.
         Rect ScreenBounds() const;
+        // Inside the rectangle and, when clipped, inside the clip as well.
         bool Contains(glm::vec2 px) const;
         // Screen pixels per canvas unit along the widget's own axes (scale included).
         float PixelsPerUnit() const;
@@ -62,6 +66,8 @@ class WidgetLayout {
     // A child's entry under its laid-out parent; a node without a RectTransform shares
     // its parent's rectangle.
     static Widget ChildOf(const Widget& parent, Node& child);
+    // What `w`'s children inherit: `w` itself, with its clip narrowed by a RectMask on it.
+    static Widget ParentOfChildren(const Widget& w);
     // Whether the node has an enabled component other than the engine's own widgets,
     // renderers, colliders and sources: such a component is the one taps are meant for.
     static bool HasHandler(const Node& node);

@@ -11,6 +11,7 @@
 #include "level/CameraPos.h"
 #include "level/CreaterMesh.h"
 #include "level/CuberCreater.h"
+#include "level/GameDefine.h"
 #include "level/MatControl.h"
 #include "level/TimerBarPos.h"
 #include "platform/AdsSdk.h"
@@ -66,6 +67,10 @@ engine::Template TileTemplate(engine::Material* body) {
         engine::MeshRenderer& cube = bodyNode.AddComponent<engine::MeshRenderer>();
         cube.mesh = &engine::Primitives::Cube();
         cube.material = body;
+        // The shadow falls on the board under a resting tile and on the tiles around it.
+        cube.castsShadow = true;
+        cube.shadowPlane =
+            tuning::kTileDown - tuning::kTileMeshSide * 0.5f * GameDefine::boxletYScale;
         return n;
     }};
 }

@@ -11,6 +11,7 @@
 #include "flow/SelectPageBar.h"
 #include "flow/StarLevelControl.h"
 #include "platform/GridLayoutGroup.h"
+#include "platform/RectMask.h"
 #include "platform/RectTransform.h"
 #include "platform/Template.h"
 #include "scene/ScreenTuning.h"
@@ -81,9 +82,9 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     SelectLevelScript& select = panel.AddComponent<SelectLevelScript>();
     select.scaler = &widgetCanvas;
 
-    // The view between the header and the footer. Rows above and below it are hidden by
-    // the header and footer planks, which are drawn after it and take the taps there. The
-    // view itself catches the taps between and on locked cells, so a drag can start there.
+    // The view between the header and the footer. Its mask cuts the rows to the page's
+    // whole rows, in drawing and in taps (the pager fits it). The view itself catches the
+    // taps between and on locked cells, so a drag can start there.
     Node& viewport =
         Widget(panel, "Viewport", Fill(0.f, 0.f, t::kSelectHeaderHeight, t::kSelectFooterHeight));
     Picture(viewport, nullptr, glm::vec4(0.f), true);
@@ -133,6 +134,7 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     Outline(pageLabel);
     PagedScroll& pager = viewport.AddComponent<PagedScroll>();
     pager.content = select.rec;
+    pager.mask = &viewport.AddComponent<engine::RectMask>();
     pager.origin = SelectLevelScript::kStartPosition;
     pager.rowPitch = t::kCellSize.y + t::kCellSpacing.y;
     pager.rowGap = t::kCellSpacing.y;

@@ -151,13 +151,15 @@ inline constexpr int kSelectColumns = 5;
 inline constexpr glm::vec2 kCellSize{172.f, 172.f};
 inline constexpr glm::vec2 kCellSpacing{30.f, 36.f};
 inline constexpr float kGridPadTop = 34.f;
-inline constexpr float kCellFontSize = 76.f;
-inline constexpr float kCellNumberLift = 16.f;
-inline constexpr float kCellStarSize = 46.f;
-inline constexpr float kCellStarMiddle = 54.f;
-inline constexpr float kCellStarStep = 44.f;
-inline constexpr float kCellStarMiddleLift = 6.f;
-inline constexpr float kCellStarY = 36.f;  // from the cell's bottom
+// A won cell splits its face: the number in the upper part, the stars in a row of their
+// own under it, clear of the bottom bevel (the lower 16 units of the cell picture).
+inline constexpr float kCellFontSize = 70.f;
+inline constexpr float kCellNumberLift = 30.f;
+inline constexpr float kCellStarSize = 40.f;
+inline constexpr float kCellStarMiddle = 48.f;
+inline constexpr float kCellStarStep = 42.f;
+inline constexpr float kCellStarMiddleLift = 5.f;
+inline constexpr float kCellStarY = 50.f;  // the row's centre, from the cell's bottom
 inline constexpr float kCellLockShare = 0.5f;
 inline constexpr float kCellZoom = 1.25f;
 inline constexpr float kPageScrollTime = 0.25f;  // s

@@ -36,7 +36,20 @@ float PagedScroll::UnitsPerPixel() const {
     return ppu > 0.f ? 1.f / ppu : 0.f;
 }
 
+void PagedScroll::FitMask(float viewHeight, int perPage) {
+    // The window ends half a gap under the page's last row, where the next row's top would
+    // begin to show; never past the view itself.
+    const float rowsHeight =
+        padTop + static_cast<float>(perPage) * rowPitch - rowGap + 0.5f * rowGap;
+    mask->insetBottom = std::max(0.f, viewHeight - rowsHeight);
+}
+
 void PagedScroll::ShowPage(int row, bool animate) {
+    if (mask) {
+        const std::optional<engine::WidgetLayout::Widget> view =
+            engine::WidgetLayout::Locate(*node());
+        if (view) FitMask(view->size.y, RowsPerPage());
+    }
     page_ = std::clamp(row / RowsPerPage(), 0, Pages() - 1);
     const glm::vec2 target{origin.x, PageY(page_)};
     StopTask(slide_);

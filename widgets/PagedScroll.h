@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/RectMask.h"
 #include "platform/RectTransform.h"
 #include "platform/Task.h"
 
@@ -15,6 +16,9 @@ namespace game {
 class PagedScroll : public engine::Component {
   public:
     engine::RectTransform* content = nullptr;  // the rows' rectangle, moved up and down
+    // The mask on this node, if any: fitted on every ShowPage to the page's whole rows, so
+    // a row that only partly fits the view is not shown cut off at its bottom.
+    engine::RectMask* mask = nullptr;
     glm::vec2 origin{0.f};  // the content's anchored position with the first row on top
     float rowPitch = 0.f;   // canvas units from one row to the next
     float rowGap = 0.f;     // of which the gap between rows: the last row needs none
@@ -46,6 +50,7 @@ class PagedScroll : public engine::Component {
 
   private:
     float PageY(int page) const;
+    void FitMask(float viewHeight, int perPage);
     float UnitsPerPixel() const;
 
     engine::TaskHandle slide_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,16 +13,43 @@
 
 namespace engine {
 
+namespace {
+
+// Raised by less than this (world units) a caster counts as resting on its plane.
+constexpr float kRestingDrop = 0.01f;
+
+}  // namespace
+
 GlMeshBatch::GlMeshBatch() {
     instances_.reserve(512);
     sorted_.reserve(512);
     items_.reserve(512);
     groups_.reserve(128);
+    casters_.reserve(128);
     glGenBuffers(1, &buffer_);
+
+    using A = GlShaders::ShadowAttrib;
+    const float corners[8] = {-1.f, -1.f, 1.f, -1.f, 1.f, 1.f, -1.f, 1.f};
+    glGenVertexArrays(1, &shadowVao_);
+    glGenBuffers(1, &shadowCorners_);
+    glGenBuffers(1, &shadowBuffer_);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(A::kCorner);
+    glVertexAttribPointer(A::kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(A::kCaster);
+    glVertexAttribDivisor(A::kCaster, 1);
+    glEnableVertexAttribArray(A::kPlane);
+    glVertexAttribDivisor(A::kPlane, 1);
+    glBindVertexArray(0);
 }
 
 GlMeshBatch::~GlMeshBatch() {
     glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &shadowVao_);
+    glDeleteBuffers(1, &shadowCorners_);
+    glDeleteBuffers(1, &shadowBuffer_);
 }
 
 void GlMeshBatch::Begin(glm::vec3 eye, glm::vec3 forward) {
@@ -30,6 +58,8 @@ void GlMeshBatch::Begin(glm::vec3 eye, glm::vec3 forward) {
     instances_.clear();
     items_.clear();
     groups_.clear();
+    casters_.clear();
+    restTop_ = -std::numeric_limits<float>::max();
 }
 
 void GlMeshBatch::Add(const MeshRenderer& renderer, const glm::mat4& world, GlMeshCache& meshes,
@@ -38,6 +68,17 @@ void GlMeshBatch::Add(const MeshRenderer& renderer, const glm::mat4& world, GlMe
     if (!renderer.mesh || !m) return;
     const GlMeshCache::Entry* mesh = meshes.Get(*renderer.mesh);
     if (!mesh || mesh->indexCount == 0) return;
+    if (renderer.castsShadow) {
+        // The world bounds of the mesh's unit box; its footprint is taken as a square.
+        const glm::vec3 half =
+            0.5f * (glm::abs(glm::vec3(world[0])) + glm::abs(glm::vec3(world[1])) +
+                    glm::abs(glm::vec3(world[2])));
+        const glm::vec3 centre(world[3]);
+        casters_.push_back(
+            {glm::vec4(centre.x, centre.z, 0.5f * (half.x + half.z), centre.y - half.y),
+             renderer.shadowPlane});
+        restTop_ = std::max(restTop_, renderer.shadowPlane + 2.f * half.y);
+    }
     using L = GlShaders::MeshLook;
     L look = GlShaders::LookOf(m->shader());
     const Texture* picture = look == L::Color ? nullptr : m->GetTexture("_MainTex");
@@ -54,6 +95,32 @@ void GlMeshBatch::Add(const MeshRenderer& renderer, const glm::mat4& world, GlMe
 }
 
 void GlMeshBatch::Prepare() {
+    // The highest raised casters shade the lit looks; the others only get their ground shadow.
+    raisedCount_ = 0;
+    for (const Caster& c : casters_) {
+        const float drop = c.caster.w - c.plane;
+        if (drop < kRestingDrop) continue;
+        int at = raisedCount_;
+        if (at == GlShaders::kMaxCasters) {
+            if (drop <= raised_[at - 1].w - c.plane) continue;
+            --at;
+        } else {
+            ++raisedCount_;
+        }
+        for (; at > 0 && raised_[at - 1].w - c.plane < drop; --at) raised_[at] = raised_[at - 1];
+        raised_[at] = c.caster;
+    }
+    // With nothing resting there is no height to be lit above.
+    if (casters_.empty()) restTop_ = std::numeric_limits<float>::max();
+    if (!casters_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+        const std::size_t bytes = casters_.size() * sizeof(Caster);
+        if (bytes > shadowCapacity_) shadowCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), casters_.data());
+    }
+
     using L = GlShaders::MeshLook;
     const auto blended = [](L look) { return look == L::Boxlet || look == L::Texture; };
     // Looks in drawing order; within one, opaque items group by picture and mesh and run
@@ -106,6 +173,11 @@ int GlMeshBatch::Draw(GlShaders::MeshLook look, const GlShaders::MeshProgram& pr
             glUseProgram(program.id);
             glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
             if (program.toEye >= 0) glUniform3fv(program.toEye, 1, glm::value_ptr(toEye));
+            if (program.casterCount >= 0) glUniform1i(program.casterCount, raisedCount_);
+            if (program.casters >= 0 && raisedCount_ > 0) {
+                glUniform4fv(program.casters, raisedCount_, glm::value_ptr(raised_[0]));
+            }
+            if (program.restTop >= 0) glUniform1f(program.restTop, restTop_);
             glBindBuffer(GL_ARRAY_BUFFER, buffer_);
             used = true;
         }
@@ -131,6 +203,24 @@ int GlMeshBatch::Draw(GlShaders::MeshLook look, const GlShaders::MeshProgram& pr
     }
     glBindVertexArray(0);
     return calls;
+}
+
+int GlMeshBatch::DrawShadows(const GlShaders::ShadowProgram& program,
+                             const glm::mat4& viewProjection) {
+    if (!program.id || casters_.empty()) return 0;
+    using A = GlShaders::ShadowAttrib;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Caster));
+    glVertexAttribPointer(A::kCaster, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Caster, caster)));
+    glVertexAttribPointer(A::kPlane, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Caster, plane)));
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(casters_.size()));
+    glBindVertexArray(0);
+    return 1;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Fonts.h"
+#include "platform/Letterbox.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -100,17 +101,23 @@ void GlRenderer::Render(glm::ivec2 framebuffer) {
     if (framebuffer.x <= 0 || framebuffer.y <= 0) return;
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     viewport_ = framebuffer;
+    framebuffer_ = framebuffer;
     glClearColor(kBackground.x, kBackground.y, kBackground.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats_ = FrameStats{};
 }
 
-void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
-    if (framebuffer.x <= 0 || framebuffer.y <= 0) return;
+void GlRenderer::Render(Scene& scene, glm::ivec2 window) {
+    if (window.x <= 0 || window.y <= 0) return;
     stats_ = FrameStats{};
-    if (framebuffer != viewport_) {
-        glViewport(0, 0, framebuffer.x, framebuffer.y);
+    // The clear covers the whole framebuffer, so the bars beside a letterboxed view take
+    // the game's background tone; everything after it draws into the view.
+    const Letterbox box = Letterbox::Fit(window);
+    const glm::ivec2 framebuffer = box.size;
+    if (window != framebuffer_ || framebuffer != viewport_) {
+        glViewport(box.origin.x, window.y - box.origin.y - box.size.y, box.size.x, box.size.y);
         viewport_ = framebuffer;
+        framebuffer_ = window;
     }
     Node& root = scene.root();
     const Camera* camera = Picking::FirstCamera(root);
@@ -145,14 +152,19 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
         using L = GlShaders::MeshLook;
         // Opaque looks first, in MeshLook order: faces before the bodies under them and the
         // background last, so depth rejects what is hidden before it is shaded. Then the
-        // blended looks (faces with clear parts over their bodies, textures far to near,
-        // writing depth where they are not clear); lines and labels on top.
+        // ground shadows, then the blended looks (faces with clear parts over their bodies,
+        // textures far to near, writing depth where they are not clear); lines and labels on
+        // top.
         glDisable(GL_BLEND);
         for (const L look : {L::BoxletOpaque, L::Color, L::TextureOpaque}) {
             stats_.meshDrawCalls +=
                 batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
         }
         glEnable(GL_BLEND);
+        // Ground shadows lie on what is already drawn and hide under the casters themselves.
+        glDepthMask(GL_FALSE);
+        stats_.meshDrawCalls += batch_->DrawShadows(shaders_->shadow(), viewProjection);
+        glDepthMask(GL_TRUE);
         for (const L look : {L::Boxlet, L::Texture}) {
             stats_.meshDrawCalls +=
                 batch_->Draw(look, shaders_->mesh(look), viewProjection, -forward);
@@ -208,8 +220,9 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 framebuffer) {
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
-    w = viewport_.x;
-    h = viewport_.y;
+    // The whole window as it shows, bars included.
+    w = framebuffer_.x;
+    h = framebuffer_.y;
     if (w <= 0 || h <= 0) {
         Log::Error("no frame has been drawn to read back");
         return false;

@@ -50,8 +50,9 @@ class GlRenderer {
     // False when a program failed to build (logged); the renderer then only clears.
     bool ok() const { return ok_; }
 
-    // Draws one frame of `scene` over the whole framebuffer (pixels); nothing when it is
-    // empty. The projection follows App::screenSize, which the window keeps equal to it.
+    // Draws one frame of `scene` into the framebuffer's letterboxed view (Letterbox.h), the
+    // bars beside it in the camera's clear colour; nothing when it is empty. The projection
+    // follows App::screenSize, which the window keeps equal to the view.
     void Render(Scene& scene, glm::ivec2 framebuffer);
     // The current scene, or just the background when there is none.
     void Render(glm::ivec2 framebuffer);
@@ -87,7 +88,8 @@ class GlRenderer {
     WidgetLayout layout_;
     std::vector<WorldLabel> labels_;
     FrameStats stats_;
-    glm::ivec2 viewport_{0};
+    glm::ivec2 viewport_{0};     // the letterboxed view, pixels
+    glm::ivec2 framebuffer_{0};  // the whole window, pixels
     bool ok_ = false;
 };
 

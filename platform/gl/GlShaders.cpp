@@ -35,12 +35,47 @@ void main() {
 }
 )";
 
+// Contact shadows, shared by the lit looks and the ground: each caster (x, z: the centre of
+// its footprint; z: half its side; w: the world height of its bottom) darkens what lies
+// below it. The deeper the drop under the caster, the wider, softer and fainter its shadow,
+// and the further it falls towards the viewer (the light stands above and behind the
+// board), so a raised tile shows its shadow beside itself on its neighbours and the board.
+// The raised casters travel as uniforms (few at a time); the ground shadows of all casters
+// are drawn as quads of their own.
+const char* const kShadowFalloff = R"(
+vec2 ShadowCentre(vec4 caster, float drop) { return caster.xy + vec2(0.0, -0.45 * drop); }
+float ShadowBlur(float drop) { return 0.03 + 0.4 * drop; }
+float ShadowSide(vec4 caster, float drop) { return caster.z + 0.5 * drop; }
+)";
+
+const char* const kShadowCommon = R"(
+uniform vec4 u_casters[kMaxCasters];
+uniform int u_casterCount;
+float ContactShadow(vec2 p, vec4 caster, float drop) {
+    vec2 centre = ShadowCentre(caster, drop);
+    float blur = ShadowBlur(drop);
+    float side = ShadowSide(caster, drop);
+    vec2 q = abs(p - centre) - vec2(max(side - blur, 0.0));
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - blur;
+    float strength = 0.6 / (1.0 + 1.5 * drop);
+    return strength * (1.0 - smoothstep(-blur, blur, outside));
+}
+float LightUnderCasters(vec3 p) {
+    float light = 1.0;
+    for (int i = 0; i < kMaxCasters; ++i) {
+        if (i >= u_casterCount) break;
+        float drop = u_casters[i].w - p.y;
+        if (drop > 0.0) light *= 1.0 - ContactShadow(p.xz, u_casters[i], drop);
+    }
+    return light;
+}
+)";
+
 // Flat shading without normals in the meshes: the face's normal comes from the screen-space
 // derivatives of the world position, turned towards the eye. Tops keep the material's colour
 // exactly, faces towards the camera are a little darker and the sides darker still, so a
 // cube reads as a solid under a light from above and in front.
-const char* const kColorFragment = R"(#version 300 es
-precision highp float;
+const char* const kColorFragment = R"(
 in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_color;
@@ -51,28 +86,63 @@ void main() {
     vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
     if (dot(n, u_toEye) < 0.0) n = -n;
     float shade = 0.6 + 0.4 * max(n.y, 0.0) + 0.2 * max(-n.z, 0.0) + 0.06 * n.x;
-    o_color = vec4(v_color.rgb * clamp(shade, 0.0, 1.0), v_color.a);
+    o_color = vec4(v_color.rgb * clamp(shade, 0.0, 1.0) * LightUnderCasters(v_world), v_color.a);
 }
 )";
 
 // _Value 0 is the plain picture; towards 1 the picture brightens warmly and a golden frame
-// glows in from the edges, which shows even on a pale picture.
-const char* const kBoxletFragment = R"(#version 300 es
-precision highp float;
+// glows in from the edges, which shows even on a pale picture. The light stands above the
+// board: a face at the resting top height (u_restTop) shows its picture as it is, a raised
+// face nearer the light reads brighter, with a warm sheen across its upper part.
+const char* const kBoxletFragment = R"(
 in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_value;
 uniform sampler2D u_texture;
+uniform float u_restTop;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 c = texture(u_texture, v_uv) * v_color;
+    float lift = clamp((v_world.y - u_restTop) / 0.5, 0.0, 1.0);
+    vec3 raised = c.rgb * (1.0 + 0.12 * lift) + vec3(0.05, 0.04, 0.02) * lift * (1.0 - v_uv.y);
+    raised = min(raised * LightUnderCasters(v_world), vec3(1.0));
     float v = clamp(v_value, 0.0, 1.0);
-    vec3 warm = min(c.rgb * 1.15 + vec3(0.16, 0.11, 0.0), vec3(1.0));
+    vec3 warm = min(raised * 1.15 + vec3(0.16, 0.11, 0.0), vec3(1.0));
     vec2 e = abs(v_uv - 0.5);
     float rim = smoothstep(0.36, 0.5, max(e.x, e.y));
     vec3 lit = mix(warm, vec3(1.0, 0.82, 0.3), rim);
-    o_color = vec4(mix(c.rgb, lit, v), max(c.a, v * rim));
+    o_color = vec4(mix(raised, lit, v), max(c.a, v * rim));
+}
+)";
+
+// The ground shadow of one caster: a quad on its shadow plane, wide enough for the softest
+// shadow, coloured by the same falloff as the shadows cast on other casters.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_caster;
+layout(location = 2) in float a_plane;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec4 v_caster;
+void main() {
+    float drop = max(a_caster.w - a_plane, 0.0);
+    float reach = ShadowSide(a_caster, drop) + 2.0 * ShadowBlur(drop);
+    vec2 centre = ShadowCentre(a_caster, drop);
+    v_world = vec3(centre.x + a_corner.x * reach, a_plane, centre.y + a_corner.y * reach);
+    v_caster = a_caster;
+    gl_Position = u_viewProj * vec4(v_world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec3 v_world;
+in vec4 v_caster;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = ContactShadow(v_world.xz, v_caster, max(v_caster.w - v_world.y, 0.0));
+    if (a < 0.004) discard;
+    o_color = vec4(0.23, 0.14, 0.07, a);
 }
 )";
 
@@ -205,6 +275,17 @@ void main() {
 }
 )";
 
+// A fragment source that uses the shadow code: header, shared part, body.
+std::string LitFragment(const char* body) {
+    return "#version 300 es\nprecision highp float;\nconst int kMaxCasters = " +
+           std::to_string(GlShaders::kMaxCasters) + ";\n" + kShadowFalloff + kShadowCommon + body;
+}
+
+// The ground shadow's vertex source: it sizes its quad by the same falloff.
+std::string ShadowVertex() {
+    return std::string("#version 300 es\n") + kShadowFalloff + kShadowVertex;
+}
+
 GLuint Compile(std::string_view name, GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -276,8 +357,10 @@ GLuint GlShaders::Link(std::string_view name, const char* vertex, const char* fr
 
 bool GlShaders::Build() {
     // In MeshLook order; the opaque face look is the face shader drawn without blending.
+    const std::string boxlet = LitFragment(kBoxletFragment);
+    const std::string color = LitFragment(kColorFragment);
     const char* const fragments[kMeshLooks] = {
-        kBoxletFragment, kColorFragment, kTextureOpaqueFragment, kBoxletFragment, kTextureFragment};
+        boxlet.c_str(), color.c_str(), kTextureOpaqueFragment, boxlet.c_str(), kTextureFragment};
     const char* const names[kMeshLooks] = {"Unlit/BoxletShader (opaque)", "Unlit/Color",
                                            "Unlit/Texture (opaque)", "Unlit/BoxletShader",
                                            "Unlit/Texture"};
@@ -290,6 +373,19 @@ bool GlShaders::Build() {
         m.viewProj = glGetUniformLocation(m.id, "u_viewProj");
         m.toEye = glGetUniformLocation(m.id, "u_toEye");
         m.texture = glGetUniformLocation(m.id, "u_texture");
+        m.casters = glGetUniformLocation(m.id, "u_casters");
+        m.casterCount = glGetUniformLocation(m.id, "u_casterCount");
+        m.restTop = glGetUniformLocation(m.id, "u_restTop");
+    }
+    const std::string shadowFragment = LitFragment(kShadowFragment);
+    const std::string shadowVertex = ShadowVertex();
+    shadow_.id = Link("contact shadow", shadowVertex.c_str(), shadowFragment.c_str());
+    if (shadow_.id) {
+        shadow_.viewProj = glGetUniformLocation(shadow_.id, "u_viewProj");
+        shadow_.casterCount = glGetUniformLocation(shadow_.id, "u_casterCount");
+        // The ground quads carry their caster as an attribute; no caster shades them again.
+        glUseProgram(shadow_.id);
+        glUniform1i(shadow_.casterCount, 0);
     }
     line_.id = Link("line", kLineVertex, kLineFragment);
     if (line_.id) {
@@ -314,7 +410,7 @@ bool GlShaders::Build() {
         }
     }
     glUseProgram(0);
-    return ok && line_.id && sprite_.id;
+    return ok && line_.id && sprite_.id && shadow_.id;
 }
 
 GlShaders::~GlShaders() {
@@ -323,6 +419,7 @@ GlShaders::~GlShaders() {
     }
     if (line_.id) glDeleteProgram(line_.id);
     if (sprite_.id) glDeleteProgram(sprite_.id);
+    if (shadow_.id) glDeleteProgram(shadow_.id);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The GLSL ES 3.00 programs of the renderer, compiled and linked once per context, with
-// their uniform locations: the three mesh looks found by shader name, the line ribbons and
-// the sprites (widget pictures, glyphs of widget and 3D text).
+// their uniform locations: the three mesh looks found by shader name, the line ribbons, the
+// sprites (widget pictures, glyphs of widget and 3D text) and the ground contact shadows.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -38,12 +38,20 @@ class GlShaders {
     struct SpriteAttrib {
         static constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kParams = 3;
     };
+    struct ShadowAttrib {
+        static constexpr GLuint kCorner = 0, kCaster = 1, kPlane = 2;
+    };
+    // Raised casters the lit looks take at once (u_casters in the shaders).
+    static constexpr int kMaxCasters = 8;
 
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProj = -1;
         GLint toEye = -1;
         GLint texture = -1;
+        GLint casters = -1;
+        GLint casterCount = -1;
+        GLint restTop = -1;
     };
     struct LineProgram {
         GLuint id = 0;
@@ -57,6 +65,11 @@ class GlShaders {
         GLint image = -1;
         GLint font = -1;
     };
+    struct ShadowProgram {
+        GLuint id = 0;
+        GLint viewProj = -1;
+        GLint casterCount = -1;
+    };
 
     GlShaders() = default;
     ~GlShaders();
@@ -69,6 +82,7 @@ class GlShaders {
     const MeshProgram& mesh(MeshLook look) const { return mesh_[static_cast<int>(look)]; }
     const LineProgram& line() const { return line_; }
     const SpriteProgram& sprite() const { return sprite_; }
+    const ShadowProgram& shadow() const { return shadow_; }
 
   private:
     static GLuint Link(std::string_view name, const char* vertex, const char* fragment);
@@ -76,6 +90,7 @@ class GlShaders {
     MeshProgram mesh_[kMeshLooks];
     LineProgram line_;
     SpriteProgram sprite_;
+    ShadowProgram shadow_;
 };
 
 }  // namespace engine

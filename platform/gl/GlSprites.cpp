@@ -1,6 +1,8 @@
 // Quad batching into runs by picture, and their draw calls.
 #include "platform/gl/GlSprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,18 +42,28 @@ GlSprites::~GlSprites() {
 void GlSprites::Begin() {
     vertices_.clear();
     runs_.clear();
+    clipped_ = false;
+}
+
+void GlSprites::SetClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
 }
 
 void GlSprites::Add(GLuint image, const Vertex& tl, const Vertex& tr, const Vertex& br,
                     const Vertex& bl) {
     const int quad = quadCount();
     Run* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last && last->quads < kMaxQuadsPerRun &&
+    const bool sameClip =
+        last && last->clipped == clipped_ &&
+        (!clipped_ || (last->clip.x == clip_.x && last->clip.y == clip_.y &&
+                       last->clip.width == clip_.width && last->clip.height == clip_.height));
+    if (last && sameClip && last->quads < kMaxQuadsPerRun &&
         (image == 0 || last->image == 0 || last->image == image)) {
         if (last->image == 0) last->image = image;
         ++last->quads;
     } else {
-        runs_.push_back({image, quad, 1});
+        runs_.push_back({image, quad, 1, clipped_, clip_});
     }
     vertices_.insert(vertices_.end(), {tl, tr, br, bl});
 }
@@ -73,11 +85,33 @@ int GlSprites::Draw(const GlShaders::SpriteProgram& program, const glm::mat4& ma
     glBindTexture(GL_TEXTURE_2D, font ? font : white);
     glActiveTexture(GL_TEXTURE0);
 
+    // Clips are in pixels of the drawing area, which is the viewport; GL counts its rows
+    // from the bottom.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    bool scissor = false;
+
     using A = GlShaders::SpriteAttrib;
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     int calls = 0;
     GLuint bound = 0;
     for (const Run& r : runs_) {
+        if (r.clipped != scissor) {
+            if (r.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            scissor = r.clipped;
+        }
+        if (r.clipped) {
+            const auto x0 = static_cast<GLint>(std::lround(r.clip.x));
+            const auto x1 = static_cast<GLint>(std::lround(r.clip.x + r.clip.width));
+            const auto y0 = static_cast<GLint>(std::lround(r.clip.y));
+            const auto y1 = static_cast<GLint>(std::lround(r.clip.y + r.clip.height));
+            glScissor(viewport[0] + x0, viewport[1] + viewport[3] - y1, std::max(0, x1 - x0),
+                      std::max(0, y1 - y0));
+        }
         const GLuint image = r.image ? r.image : white;
         if (image != bound) {
             glBindTexture(GL_TEXTURE_2D, image);
@@ -98,6 +132,7 @@ int GlSprites::Draw(const GlShaders::SpriteProgram& program, const glm::mat4& ma
         glDrawElements(GL_TRIANGLES, r.quads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++calls;
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     return calls;
 }

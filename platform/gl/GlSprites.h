@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/App.h"
 #include "platform/gl/GlShaders.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ class GlSprites {
     GlSprites& operator=(const GlSprites&) = delete;
 
     void Begin();
+    // Quads added from now on are cut to `clip` (pixels of the drawing area, origin top
+    // left), or not cut at all when it is null.
+    void SetClip(const Rect* clip);
     // Corners in the order top left, top right, bottom right, bottom left. `image` 0 is a
     // glyph quad, which needs no picture.
     void Add(GLuint image, const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
@@ -43,12 +47,16 @@ class GlSprites {
         GLuint image;
         int firstQuad;
         int quads;
+        bool clipped;
+        Rect clip;
     };
     // 16-bit indices reach this many quads; a longer run is split.
     static constexpr int kMaxQuadsPerRun = 16384;
 
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    bool clipped_ = false;
+    Rect clip_;
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

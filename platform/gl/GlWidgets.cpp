@@ -32,6 +32,7 @@ void AddGlyphs(const std::vector<GlFont::Quad>& glyphs, const glm::mat3& toScree
 void GlWidgets::Add(const WidgetLayout& layout, GlTextureCache& textures, GlFont* font,
                     GlSprites& sprites) {
     for (const WidgetLayout::Widget& w : layout.widgets()) {
+        sprites.SetClip(w.clipped ? &w.clip : nullptr);
         if (const Image* image = w.image) {
             const float fill = std::clamp(image->fillAmount, 0.f, 1.f);
             if (fill > 0.f && image->color.w > 0.f) {
@@ -48,6 +49,7 @@ void GlWidgets::Add(const WidgetLayout& layout, GlTextureCache& textures, GlFont
         }
         if (w.text && font && font->ready()) AddText(w, *font, sprites);
     }
+    sprites.SetClip(nullptr);
 }
 
 void GlWidgets::AddText(const WidgetLayout::Widget& w, GlFont& font, GlSprites& sprites) {

@@ -1,6 +1,8 @@
 // GLFW window and ES 3.0 context creation with fallbacks, and event translation.
 #include "platform/gl/GlfwWindow.h"
 
+#include "platform/Letterbox.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
@@ -249,7 +251,8 @@ void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
     GlfwWindow& self = *Owner(w);
     const bool changed = self.framebuffer_ != glm::ivec2(width, height);
     self.framebuffer_ = {width, height};
-    App::SetScreen({width, height});
+    // The game lays out for its portrait view, not for the whole window.
+    App::SetScreen(Letterbox::Fit(self.framebuffer_).size);
     if (changed) RunLoop::Post({LifeEvent::Resized, self.framebuffer_});
 }
 

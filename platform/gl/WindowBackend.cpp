@@ -55,17 +55,21 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::PollEvents(PointerRouter& router) {
     window_->PollEvents();
     window_->PollPointer(buttons_);
-    // Window pixels to framebuffer pixels: they differ on high-density screens.
+    // Window pixels to framebuffer pixels (they differ on high-density screens), then to
+    // the letterboxed view's: a press on a bar reaches nothing, a release anywhere ends
+    // the press it belongs to.
     const glm::vec2 scale = glm::vec2(window_->framebufferSize()) /
                             glm::max(glm::vec2(window_->windowSize()), glm::vec2(1.f));
+    const Letterbox box = letterbox();
     for (const PointerButton& b : buttons_) {
+        const glm::vec2 at = box.ToView(b.position * scale);
         if (b.down) {
-            router.Press(b.position * scale);
+            if (box.Contains(at)) router.Press(at);
         } else {
-            router.Release(b.position * scale);
+            router.Release(at);
         }
     }
-    if (router.held()) router.Move(Input::pointerPosition() * scale);
+    if (router.held()) router.Move(box.ToView(Input::pointerPosition() * scale));
 }
 
 double WindowBackend::FrameSeconds() {

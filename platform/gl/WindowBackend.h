@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Letterbox.h"
 #include "platform/RunLoop.h"
 #include "platform/gl/GlfwWindow.h"
 
@@ -53,6 +54,8 @@ class WindowBackend : public RunBackend {
     GlfwWindow& window() { return *window_; }
     // Window pixels per framebuffer pixel, for what is traced in window coordinates.
     glm::vec2 windowPerFramebufferPixel() const;
+    // Where the game's view sits in the framebuffer now.
+    Letterbox letterbox() const { return Letterbox::Fit(window_->framebufferSize()); }
     // When the window and its renderer were ready (before sound), and when the first frame
     // began drawing: phases of the start-up log line.
     Clock::time_point openedAt() const { return openedAt_; }

@@ -1,12 +1,19 @@
 // The generated pictures and icons, read through the engine's resource loader: two full
-// sets of distinct, opaque, square tile faces in kind order, and white tintable icons.
+// sets of distinct, opaque, square tile faces in kind order, each animal fitted to the same
+// share of its face, standing out from it, and no two alike in colours and outline; and
+// white tintable icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -46,6 +53,194 @@ double MeanDifference(const std::vector<int>& a, const std::vector<int>& b) {
 
 uint8_t Alpha(const Texture& t, int x, int y) {
     return t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
+}
+
+// --- the animal on a picture: the pixels that differ from the cream face around them
+
+// The face is a rounded square with a vertical gradient, so each row is compared with its
+// own face colour, taken left of the animal; the rim, the border and the rounded corners
+// are never part of the animal.
+constexpr int kFaceSampleX = 16;
+constexpr int kFaceInset = 12;         // the rim and the border
+constexpr int kFaceCorner = 36;        // radius of the face's corners inside the border
+constexpr int kAnimalDifference = 40;  // summed over R, G and B
+constexpr int kContourWidth = 7;       // the brown contour and a little more, in pixels
+
+bool InsideFace(int x, int y, int side) {
+    const int lo = kFaceInset + kFaceCorner, hi = side - 1 - kFaceInset - kFaceCorner;
+    const int dx = x < lo ? lo - x : x > hi ? x - hi : 0;
+    const int dy = y < lo ? lo - y : y > hi ? y - hi : 0;
+    return x >= kFaceInset && y >= kFaceInset && x < side - kFaceInset && y < side - kFaceInset &&
+           dx * dx + dy * dy <= kFaceCorner * kFaceCorner;
+}
+
+struct Animal {
+    int width = 0, height = 0;
+    std::vector<uint8_t> mask;      // the animal, its contour included
+    std::vector<uint8_t> inner;     // the mask less its contour ring: the animal's own colours
+    std::array<uint8_t, 3> face{};  // the face at mid height
+};
+
+const uint8_t* Pixel(const Texture& t, int x, int y) {
+    return &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
+}
+
+// Pixels that stay set when every pixel within `r` along the axis is set.
+std::vector<uint8_t> Erode(const std::vector<uint8_t>& in, int w, int h, int r) {
+    std::vector<uint8_t> rows(in.size()), out(in.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool all = true;
+            for (int k = -r; k <= r && all; ++k) all = x + k >= 0 && x + k < w && in[y * w + x + k];
+            rows[y * w + x] = all;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool all = true;
+            for (int k = -r; k <= r && all; ++k)
+                all = y + k >= 0 && y + k < h && rows[(y + k) * w + x];
+            out[y * w + x] = all;
+        }
+    }
+    return out;
+}
+
+Animal AnimalOf(const Texture& t) {
+    Animal a;
+    a.width = t.width;
+    a.height = t.height;
+    a.mask.assign(static_cast<size_t>(t.width) * t.height, 0);
+    const int sampleFrom = kFaceInset + kFaceCorner, sampleTo = t.height - 1 - sampleFrom;
+    for (int y = 0; y < t.height; ++y) {
+        const uint8_t* face = Pixel(t, kFaceSampleX, std::clamp(y, sampleFrom, sampleTo));
+        for (int x = 0; x < t.width; ++x) {
+            if (!InsideFace(x, y, t.width)) continue;
+            const uint8_t* p = Pixel(t, x, y);
+            const int d =
+                std::abs(p[0] - face[0]) + std::abs(p[1] - face[1]) + std::abs(p[2] - face[2]);
+            a.mask[y * t.width + x] = d > kAnimalDifference;
+        }
+    }
+    // A white muzzle or belly is as pale as the face: what the face does not reach from
+    // outside belongs to the animal.
+    std::vector<uint8_t> reached(a.mask.size(), 0);
+    std::vector<int> todo{t.height / 2 * t.width + kFaceSampleX};
+    reached[todo.back()] = 1;
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % t.width, y = at / t.width;
+        for (const auto& [dx, dy] :
+             {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= t.width || ny >= t.height) continue;
+            const int next = ny * t.width + nx;
+            if (reached[next] || a.mask[next] || !InsideFace(nx, ny, t.width)) continue;
+            reached[next] = 1;
+            todo.push_back(next);
+        }
+    }
+    for (int y = 0; y < t.height; ++y) {
+        for (int x = 0; x < t.width; ++x) {
+            const int i = y * t.width + x;
+            a.mask[i] = InsideFace(x, y, t.width) && !reached[i];
+        }
+    }
+    a.inner = Erode(a.mask, t.width, t.height, kContourWidth);
+    const uint8_t* mid = Pixel(t, kFaceSampleX, t.height / 2);
+    a.face = {mid[0], mid[1], mid[2]};
+    return a;
+}
+
+double Luminance(const uint8_t* rgb) {
+    const auto lin = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(rgb[0]) + 0.7152 * lin(rgb[1]) + 0.0722 * lin(rgb[2]);
+}
+
+// Colour families: lightness (dark, middle, light) by red-green by yellow-blue, from CIELAB,
+// over the animal's own pixels; a share of them per family.
+using ColourFamilies = std::array<double, 27>;
+
+ColourFamilies FamiliesOf(const Texture& t, const Animal& a) {
+    ColourFamilies h{};
+    double n = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (!a.inner[y * a.width + x]) continue;
+            const uint8_t* p = Pixel(t, x, y);
+            const auto lin = [](uint8_t c) {
+                const double v = c / 255.0;
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            const double r = lin(p[0]), g = lin(p[1]), b = lin(p[2]);
+            const auto f = [](double v) {
+                return v > 0.008856 ? std::cbrt(v) : 7.787 * v + 16.0 / 116.0;
+            };
+            const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+            const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+            const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+            const double l = 116 * fy - 16, ga = 500 * (fx - fy), gb = 200 * (fy - fz);
+            const int li = l < 40 ? 0 : l < 70 ? 1 : 2;
+            const int ai = ga < -10 ? 0 : ga < 15 ? 1 : 2;
+            const int bi = gb < -10 ? 0 : gb < 20 ? 1 : 2;
+            h[li * 9 + ai * 3 + bi] += 1;
+            n += 1;
+        }
+    }
+    for (double& v : h) v /= std::max(n, 1.0);
+    return h;
+}
+
+// 0 for the same colour make-up, 1 for nothing in common.
+double ColourDistance(const ColourFamilies& a, const ColourFamilies& b) {
+    double d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d += std::abs(a[i] - b[i]);
+    return d / 2;
+}
+
+// The outline on a coarse grid, about as much as a glance at a small tile takes in.
+constexpr int kOutlineGrid = 24;
+using Outline = std::array<uint8_t, kOutlineGrid * kOutlineGrid>;
+
+Outline OutlineOf(const Animal& a) {
+    Outline o{};
+    for (int gy = 0; gy < kOutlineGrid; ++gy) {
+        for (int gx = 0; gx < kOutlineGrid; ++gx) {
+            int set = 0, all = 0;
+            for (int y = gy * a.height / kOutlineGrid; y < (gy + 1) * a.height / kOutlineGrid;
+                 ++y) {
+                for (int x = gx * a.width / kOutlineGrid; x < (gx + 1) * a.width / kOutlineGrid;
+                     ++x) {
+                    set += a.mask[y * a.width + x];
+                    ++all;
+                }
+            }
+            o[gy * kOutlineGrid + gx] = 2 * set > all;
+        }
+    }
+    return o;
+}
+
+// Overlap over union, the better of as drawn and mirrored (animals face either way).
+double OutlineLikeness(const Outline& a, const Outline& b) {
+    double best = 0;
+    for (const bool mirror : {false, true}) {
+        int both = 0, either = 0;
+        for (int y = 0; y < kOutlineGrid; ++y) {
+            for (int x = 0; x < kOutlineGrid; ++x) {
+                const bool p = a[y * kOutlineGrid + x];
+                const bool q = b[y * kOutlineGrid + (mirror ? kOutlineGrid - 1 - x : x)];
+                both += p && q;
+                either += p || q;
+            }
+        }
+        best = std::max(best, either ? static_cast<double>(both) / either : 0.0);
+    }
+    return best;
 }
 
 class GeneratedPicturesTest : public GeneratedAssets {
@@ -140,6 +335,96 @@ TEST_F(GeneratedPicturesTest, EveryPictureIsOpaqueToItsCorners) {
             for (size_t i = 3; i < t->rgba.size(); i += 4) clear += t->rgba[i] != 255;
             EXPECT_EQ(clear, 0u) << set << "/" << t->name;
         }
+    }
+}
+
+TEST_F(GeneratedPicturesTest, EveryAnimalIsFittedToTheSameShareOfItsFace) {
+    // The generator fits the longer side of each animal's visible bounds to 0.74 of the
+    // picture; its contour adds a few pixels all round.
+    for (const char* set : {"Images1", "Images2"}) {
+        for (const Texture* t : Resources::LoadAll(set)) {
+            const Animal a = AnimalOf(*t);
+            int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+            for (int y = 0; y < a.height; ++y) {
+                for (int x = 0; x < a.width; ++x) {
+                    if (!a.mask[y * a.width + x]) continue;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+            ASSERT_GE(x1, 0) << set << "/" << t->name << " shows no animal";
+            const double share = std::max(x1 + 1 - x0, y1 + 1 - y0) / static_cast<double>(t->width);
+            EXPECT_GE(share, 0.72) << set << "/" << t->name << " is drawn small";
+            EXPECT_LE(share, 0.82) << set << "/" << t->name << " crowds its face";
+            // Centred: as much face on either side of the longer side.
+            const double off =
+                (x1 + 1 - x0 >= y1 + 1 - y0 ? (x0 + x1 + 1) : (y0 + y1 + 1)) / 2.0 - t->width / 2.0;
+            EXPECT_LE(std::abs(off), 0.02 * t->width) << set << "/" << t->name << " is off centre";
+        }
+    }
+}
+
+TEST_F(GeneratedPicturesTest, EveryAnimalStandsOutFromTheCreamFaceAtItsEdge) {
+    // What the eye separates from the face is the animal's edge: the band just inside its
+    // outline must contrast with the face (a contrast ratio, as for text on a background),
+    // however pale the animal itself is.
+    double weakest = 1e9;
+    std::string weakestName;
+    for (const char* set : {"Images1", "Images2"}) {
+        for (const Texture* t : Resources::LoadAll(set)) {
+            const Animal a = AnimalOf(*t);
+            // The band two to four pixels in: the outermost pixels are blends with the face.
+            const std::vector<uint8_t> band = Erode(a.mask, a.width, a.height, 1);
+            const std::vector<uint8_t> core = Erode(a.mask, a.width, a.height, 4);
+            double sum = 0;
+            int n = 0;
+            for (int y = 0; y < a.height; ++y) {
+                for (int x = 0; x < a.width; ++x) {
+                    const size_t i = static_cast<size_t>(y) * a.width + x;
+                    if (!band[i] || core[i]) continue;
+                    sum += Luminance(Pixel(*t, x, y));
+                    ++n;
+                }
+            }
+            ASSERT_GT(n, 0) << set << "/" << t->name;
+            const double face = Luminance(a.face.data());
+            const double edge = sum / n;
+            const double ratio = (std::max(face, edge) + 0.05) / (std::min(face, edge) + 0.05);
+            EXPECT_GE(ratio, 3.0) << set << "/" << t->name << " melts into the face";
+            if (ratio < weakest) weakest = ratio, weakestName = std::string(set) + "/" + t->name;
+        }
+    }
+    std::printf("weakest edge contrast %.2f : 1 (%s)\n", weakest, weakestName.c_str());
+}
+
+TEST_F(GeneratedPicturesTest, NoTwoAnimalsOfASetShareTheirColoursAndTheirOutline) {
+    // A look-alike at a glance has nearly the same colour families and nearly the same
+    // outline; the sum of the two distances must stay clear of that. The closest pair of
+    // each set goes to the test log.
+    constexpr double kLookAlike = 0.25;
+    for (const char* set : {"Images1", "Images2"}) {
+        const std::vector<const Texture*>& pictures = Resources::LoadAll(set);
+        std::vector<ColourFamilies> colours;
+        std::vector<Outline> outlines;
+        for (const Texture* t : pictures) {
+            const Animal a = AnimalOf(*t);
+            colours.push_back(FamiliesOf(*t, a));
+            outlines.push_back(OutlineOf(a));
+        }
+        double closest = 1e9;
+        std::string pair;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            for (size_t j = i + 1; j < pictures.size(); ++j) {
+                const double colour = ColourDistance(colours[i], colours[j]);
+                const double outline = 1.0 - OutlineLikeness(outlines[i], outlines[j]);
+                const std::string names = pictures[i]->name + " and " + pictures[j]->name;
+                EXPECT_GT(colour + outline, kLookAlike)
+                    << set << ": " << names << " look alike (colour " << colour << ", outline "
+                    << outline << ")";
+                if (colour + outline < closest) closest = colour + outline, pair = names;
+            }
+        }
+        std::printf("%s: closest pair %s, distance %.2f\n", set, pair.c_str(), closest);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -182,6 +183,36 @@ TEST_F(GeneratedSoundsTest, TheMusicLoopsWithoutAClickOrAGapAtTheSeam) {
         EXPECT_GT(start, 0.01) << "the track starts with a gap";
         EXPECT_LT(std::abs(Db(end) - Db(start)), 6.0) << "the level jumps at the seam";
     }
+}
+
+// The music is heard under every tap: its RMS over the loop sits 6 to 9 dB under the
+// median effect's loudest 100 ms, in the files themselves, before any volume the game sets.
+// The figures of every sound go to the test log, where a mix change shows at once.
+TEST_F(GeneratedSoundsTest, TheMusicLoopIsMasteredSixToNineDecibelsUnderTheEffects) {
+    std::vector<double> effectLevels;
+    for (const std::string& name : kEffects) {
+        const std::optional<AudioClip> clip = Sound(name);
+        ASSERT_TRUE(clip.has_value()) << name;
+        const std::vector<double> x = Channel(*clip, 0);
+        const double loudest = LoudestRms(x, clip->sampleRate / 10);
+        effectLevels.push_back(loudest);
+        std::printf("%-12s RMS %.3f (%.1f dBFS), loudest 100 ms %.3f (%.1f dBFS), peak %.1f dBFS\n",
+                    name.c_str(), Rms(x, 0, x.size()), Db(Rms(x, 0, x.size())), loudest,
+                    Db(loudest), Db(Peak(x)));
+    }
+    const std::optional<AudioClip> music = Sound(kMusic);
+    ASSERT_TRUE(music.has_value());
+    double musicRms = 0;
+    for (int c = 0; c < music->channels; ++c) {
+        const std::vector<double> x = Channel(*music, c);
+        musicRms += Rms(x, 0, x.size()) / music->channels;
+    }
+    const double effects = Percentile(effectLevels, 50);
+    const double under = Db(effects) - Db(musicRms);
+    std::printf("%-12s RMS %.3f (%.1f dBFS), %.1f dB under the effects' median %.3f\n",
+                kMusic.c_str(), musicRms, Db(musicRms), under, effects);
+    EXPECT_GE(under, 6.0) << "the music drowns the taps";
+    EXPECT_LE(under, 9.0) << "the music is lost under the effects";
 }
 
 }  // namespace

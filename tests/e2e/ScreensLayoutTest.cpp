@@ -4,6 +4,7 @@
 // button, tapped where it shows, leads to the level selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -204,6 +205,14 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
         EXPECT_FALSE(card.activeInHierarchy()) << "the tap left the card up";
     }
 
+    // The selection as a player opens it: from home, by its play button.
+    void OpenSelection(int maxLevel) {
+        game::Settings::SetMaxLevel(maxLevel);
+        canvas->Reset(false);
+        driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
+        driver->StepSeconds(1.0);
+    }
+
     Node& Pressable(const std::string& name) const {
         Node* n = Named(*canvasNode, name);
         EXPECT_NE(n, nullptr) << name;
@@ -325,10 +334,7 @@ TEST_P(ScreensLayoutTest, PlayButtonTappedWhereItShowsLeadsThroughTheFadeToTheSe
 }
 
 TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPagesByWholePages) {
-    game::Settings::SetMaxLevel(57);
-    canvas->Reset(false);
-    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
-    driver->StepSeconds(1.0);
+    OpenSelection(57);
     ASSERT_EQ(MainState::state, MainState::State::Select);
     const std::vector<game::ItemUnit*>& cells = canvas->selectLevelScript->listUnit;
     const auto reachable = [&](int level) {
@@ -376,11 +382,51 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
     EXPECT_EQ(arrowAlpha("PageUpButton"), 1.f);
 }
 
+TEST_P(ScreensLayoutTest, EveryPageOfTheSelectionShowsWholeCellsOnlyAndNothingOverThePlanks) {
+    OpenSelection(200);
+    ASSERT_EQ(MainState::state, MainState::State::Select);
+    const game::SelectLevelScript& select = *canvas->selectLevelScript;
+    const std::optional<WidgetLayout::Widget> header = WidgetLayout::Locate(Pressable("Header"));
+    const std::optional<WidgetLayout::Widget> footer = WidgetLayout::Locate(Pressable("Footer"));
+    ASSERT_TRUE(header && footer);
+    const float top = header->ScreenBounds().y + header->ScreenBounds().height;
+    const float bottom = footer->ScreenBounds().y;
+
+    // From the last page back to the first: each cell is drawn whole or not at all, and
+    // only between the planks.
+    for (int page = 0; page < 8; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const WidgetLayout layout = Layout();
+        int whole = 0;
+        for (const game::ItemUnit* cell : select.listUnit) {
+            const WidgetLayout::Widget* w = layout.Find(cell->node());
+            ASSERT_NE(w, nullptr);
+            const Rect r = w->ScreenBounds();
+            ASSERT_TRUE(w->clipped) << "the list is not cut to its view";
+            const float shownTop = std::max(r.y, w->clip.y);
+            const float shownBottom = std::min(r.y + r.height, w->clip.y + w->clip.height);
+            const float shown = std::max(0.f, shownBottom - shownTop);
+            const std::string name = "level " + std::to_string(cell->index) + " " + Describe(r);
+            EXPECT_TRUE(shown <= kSlack || shown >= r.height - kSlack)
+                << name << " shows cut off, " << shown << " px of it";
+            if (shown > kSlack) {
+                ++whole;
+                EXPECT_GE(shownTop, top - kSlack) << name << " shows over the header";
+                EXPECT_LE(shownBottom, bottom + kSlack) << name << " shows over the footer";
+            } else {
+                EXPECT_NE(layout.HitTest(w->ScreenCenter()), cell->node())
+                    << name << " is hidden but takes taps";
+            }
+        }
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(whole % 5, 0) << "a page shows whole rows";
+        driver->TapScreen(*driver->ScreenPointOf(Pressable("PageUpButton")));
+        driver->StepSeconds(0.6);
+    }
+}
+
 TEST_P(ScreensLayoutTest, AFingerDragsTheGridAPageAtATimeWithoutStartingALevel) {
-    game::Settings::SetMaxLevel(57);
-    canvas->Reset(false);
-    driver->TapScreen(*driver->ScreenPointOf(Pressable("PlayButton")));
-    driver->StepSeconds(1.0);
+    OpenSelection(57);
     ASSERT_EQ(MainState::state, MainState::State::Select);
     game::SelectLevelScript& select = *canvas->selectLevelScript;
     const auto cellAt = [&](int level) {

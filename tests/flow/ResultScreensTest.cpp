@@ -306,4 +306,32 @@ TEST_F(ResultScreenTest, AnInterstitialStillLoadingIsNotShownButReplaced) {
     EXPECT_EQ(ads.interstitial->id(), loading + 1);
 }
 
+TEST_F(ResultScreenTest, TheBackKeyWhileTheInterstitialIsUpClosesTheCardAndNothingElse) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win" : "loss");
+        PlayLevel(5);
+        flow.driver.StepSeconds(engine::AdsSdk::loadDelay() + 0.1);
+        if (won) {
+            flow.win().GameWin(2);
+        } else {
+            flow.lost().GameOver();
+        }
+        ASSERT_NE(engine::AdsSdk::interstitialOnScreen(), 0u);
+        const Flow::Screens card = flow.OnScreen();
+
+        flow.driver.PressBack();
+        EXPECT_EQ(engine::AdsSdk::interstitialOnScreen(), 0u);
+        // The result screen stays, with no fade towards home under the closed card.
+        flow.driver.StepSeconds(1.0);
+        EXPECT_EQ(MainState::state, State::GameOver);
+        EXPECT_EQ(flow.OnScreen(), card);
+        EXPECT_FALSE(flow.fader().image->enabled());
+
+        // With the card gone the back key is the game's again.
+        flow.driver.PressBack();
+        flow.ExpectChangeUnderCover([&] { return MainState::state == State::Home; });
+        EXPECT_EQ(flow.OnScreen(), Flow::kHome);
+    }
+}
+
 }  // namespace

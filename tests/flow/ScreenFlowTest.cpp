@@ -119,6 +119,9 @@ TEST_F(ScreenFlowTest, BackKeyOnEitherResultScreenReturnsHomeUnderTheFade) {
             flow.lost().GameOver();
         }
         ASSERT_EQ(MainState::state, State::GameOver);
+        // The interstitial card, when one came up, is tapped away first: while it is up the
+        // back key is the card's (ResultScreensTest).
+        if (engine::AdsSdk::interstitialOnScreen() != 0) engine::AdsSdk::TapAt({0.f, 0.f});
         flow.driver.PressBack();
         flow.ExpectChangeUnderCover([&] { return MainState::state == State::Home; });
         EXPECT_EQ(flow.OnScreen(), Flow::kHome);

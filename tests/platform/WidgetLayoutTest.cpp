@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Image.h"
+#include "platform/RectMask.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -262,6 +263,42 @@ TEST_F(WidgetLayoutTest, ATurnedOrVanishedWidgetIsTappedOnlyWhereItShows) {
     EXPECT_EQ(Hit({540 + 60, 960 - 60}), nullptr) << "inside its bounds, outside the diamond";
     diamond.SetLocalScale(glm::vec3(0.f));
     EXPECT_EQ(Hit({540, 960}), nullptr);
+}
+
+TEST_F(WidgetLayoutTest, AMaskCutsItsDescendantsDrawingAndTapsToItsInsetRectangle) {
+    // A 400 x 400 window at the screen's centre, 100 units off its bottom: the clip runs from
+    // (340, 760) to (740, 1060). A row inside it, one across its lower edge, one below it.
+    Node& window = Centred(canvasNode, "window", {400, 400});
+    engine::RectMask& mask = window.AddComponent<engine::RectMask>();
+    mask.insetBottom = 100.f;
+    Node& inside =
+        Widget(window, "inside", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {100, 100});
+    Node& across =
+        Widget(window, "across", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {100, 100});
+    Node& below =
+        Widget(window, "below", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {100, 100});
+    Node& deeper = Centred(across, "deeper", {100, 100});
+    for (Node* n : {&inside, &across, &below, &deeper}) n->AddComponent<engine::Image>();
+
+    layout.Build(scene.root());
+    ExpectRect(layout.Find(&inside)->clip, Rect{340, 760, 400, 300}, "the clip");
+    EXPECT_TRUE(layout.Find(&deeper)->clipped) << "a grandchild is cut too";
+    EXPECT_FALSE(layout.Find(&window)->clipped) << "the mask does not cut its own widget";
+
+    EXPECT_EQ(Hit({540, 860}), &inside);
+    EXPECT_EQ(Hit({540, 1040}), &deeper) << "the part of a row inside the window is tapped";
+    EXPECT_EQ(Hit({540, 1090}), nullptr) << "the part under the window's edge is not";
+    EXPECT_EQ(Hit({540, 1260}), nullptr) << "a row wholly out of the window is not there";
+
+    // Masks nest by intersection; a disabled mask cuts nothing.
+    engine::RectMask& inner = across.AddComponent<engine::RectMask>();
+    inner.insetLeft = 50.f;
+    layout.Build(scene.root());
+    ExpectRect(layout.Find(&deeper)->clip, Rect{540, 1010, 50, 50}, "the nested clip");
+    mask.SetEnabled(false);
+    inner.SetEnabled(false);
+    EXPECT_EQ(Hit({540, 1260}), &below);
+    EXPECT_FALSE(layout.Find(&below)->clipped);
 }
 
 TEST_F(WidgetLayoutTest, WidgetsAreListedInDrawingOrderWithLaterSiblingsOnTop) {

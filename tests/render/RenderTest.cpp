@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/ImageWrite.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Node.h"
 #include "platform/Picking.h"
 #include "platform/Scene.h"
@@ -139,6 +140,52 @@ TEST_F(RenderTest, ATileSideTurnedToTheCameraIsAShadeDarkerThanItsColour) {
     EXPECT_GT(got.x, body.x * 0.5f);
     // Darker, not another hue.
     EXPECT_NEAR(got.x / got.z, body.x / body.z, 0.06f);
+}
+
+TEST_F(RenderTest, ARaisedTileShadowsItsNeighboursAndTheGroundAndItsFaceReadsBrighter) {
+    // Every tile casts on the plane under the board; tile 3 (back row, left) is lifted well
+    // clear of the others, tile 0 stands in front of it.
+    constexpr float kPlane = -0.45f;  // the cubes' bottoms at rest
+    for (const Tile& t : content_->tiles) {
+        auto* body = t.node->GetComponent<engine::MeshRenderer>();
+        body->castsShadow = true;
+        body->shadowPlane = kPlane;
+    }
+    const Tile& raised = content_->tiles[3];
+    const Tile& front = content_->tiles[0];
+    const glm::vec3 rest = raised.node->position();
+    // On the front tile's face, near the raised one; on the ground left of the board.
+    const glm::vec3 onNeighbour = front.node->position() + glm::vec3(0.f, 0.451f, 0.3f);
+    const glm::vec3 onGround = rest + glm::vec3(-0.75f, kPlane, -0.4f);
+    const auto at = [&](const Frame& f, glm::vec3 world) {
+        return f.At(engine::Picking::WorldToScreen(*content_->camera, world, screen_));
+    };
+    const Frame flat = Draw();
+    ASSERT_TRUE(Near(at(flat, onNeighbour), glm::vec3(front.picture)))
+        << "tiles at rest shade nothing on each other";
+    const glm::vec3 groundBefore = at(flat, onGround);
+
+    raised.node->SetPosition(rest + glm::vec3(0.f, 1.2f, 0.f));
+    const Frame lifted = Draw();
+    const glm::vec3 neighbour = at(lifted, onNeighbour);
+    const glm::vec3 picture(front.picture);
+    EXPECT_LT(neighbour.x, picture.x - 0.05f) << "no shadow on the tile in front";
+    EXPECT_NEAR(neighbour.y / neighbour.x, picture.y / picture.x, 0.08f)
+        << "darker, not another hue";
+    const glm::vec3 ground = at(lifted, onGround);
+    EXPECT_LT(ground.x + ground.y + ground.z,
+              0.96f * (groundBefore.x + groundBefore.y + groundBefore.z))
+        << "no shadow on the ground beside the board";
+
+    const glm::vec3 face = lifted.At(PointOf(*raised.node));
+    const glm::vec3 plain(raised.picture);
+    EXPECT_GT(face.x + face.y + face.z, plain.x + plain.y + plain.z + 0.08f)
+        << "a raised face reads no brighter";
+
+    // The shadow grows with the height: held lower, it no longer reaches that far in front.
+    raised.node->SetPosition(rest + glm::vec3(0.f, 0.95f, 0.f));
+    const glm::vec3 lower = at(Draw(), onNeighbour);
+    EXPECT_GT(lower.x, neighbour.x + 0.05f);
 }
 
 TEST_F(RenderTest, WidgetsShowTheirColourOrPictureInsideTheirRectangles) {

@@ -7,6 +7,9 @@
 // win:  home, selection, level 1 (music switched off at its start, paused and resumed once),
 //       every pair removed to the win, back home and out through the Exit button.
 // lose: a level started directly; one pair removed, then the time limit runs out; home, Exit.
+// landscape: in a wide window (the game letterboxed in it): every home button clicked, Rate
+//       and More (their pages recorded by a stand-in opener in OUTDIR/opened), level 1 won
+//       from Continue, the selection from Play and back, and out through Exit.
 // Screenshots go to OUTDIR/*.png; OUTDIR/sound-segments names the stretches of the run, in
 // seconds from the game's start, when only the music (music) and only the effects (effects)
 // could be heard. Exits 0 when the game did all of it and exited cleanly.
@@ -126,7 +129,68 @@ class Player {
                LeaveThroughHome("LostPanel/HomeButton");
     }
 
+    bool PlayLandscape() {
+        if (!WaitFor("the home screen", 30, Has("HomePanel/ExitButton")) || !WaitStill() ||
+            !Shot("home")) {
+            return false;
+        }
+        const std::optional<glm::ivec2> size = x_.WindowSize();
+        if (!size) return Fail("the window's size from xdotool");
+        const glm::ivec2 window = *size;
+        for (const char* name :
+             {"HomePanel/PlayButton", "HomePanel/ContinueButton", "HomePanel/RateButton",
+              "HomePanel/MoreButton", "HomePanel/ExitButton"}) {
+            const auto it = trace_.latest().buttons.find(name);
+            if (it == trace_.latest().buttons.end()) return Fail(std::string("a tap on ") + name);
+            const glm::ivec2 at = it->second;
+            if (at.x < 0 || at.y < 0 || at.x >= window.x || at.y >= window.y) {
+                std::fprintf(stderr, "window player: %s at %d %d is outside the %dx%d window\n",
+                             name, at.x, at.y, window.x, window.y);
+                return false;
+            }
+        }
+        // Rate and More open a page each: the opener records what it was given.
+        for (const auto& [button, pages] :
+             {std::pair{"HomePanel/RateButton", 1}, std::pair{"HomePanel/MoreButton", 2}}) {
+            if (!x_.Click(trace_.latest().buttons.at(button))) return Fail("xdotool to click");
+            if (!WaitForPages(pages)) return Fail(std::string("the page of ") + button);
+        }
+        if (!TapButton("HomePanel/ContinueButton") ||
+            !WaitFor("level 1 in play", kScreenChange, BoardSettled(kLevelOneTiles)) ||
+            !Shot("level")) {
+            return false;
+        }
+        int removed = 0;
+        while (!trace_.latest().tiles.empty()) {
+            if (!RemoveAPair(removed == 0)) return false;
+            ++removed;
+        }
+        std::printf("window player: %d pairs removed by clicks in the wide window\n", removed);
+        if (!ReachResult("WinPanel/HomeButton", "win", kScreenChange) ||
+            !TapButton("WinPanel/HomeButton") ||
+            !WaitFor("the home screen", kScreenChange, Has("HomePanel/PlayButton")) ||
+            !WaitStill() || !TapButton("HomePanel/PlayButton") ||
+            !WaitFor("the level selection", kScreenChange, Has("SelectPanel/BackButton")) ||
+            !Shot("selection") || !TapButton("SelectPanel/BackButton")) {
+            return false;
+        }
+        return LeaveThroughHome("HomePanel/PlayButton");
+    }
+
   private:
+    // The stand-in opener writes one line per page it was asked to open.
+    bool WaitForPages(int pages) {
+        const auto until = Clock::now() + std::chrono::duration<double>(kAnswer);
+        while (Clock::now() < until) {
+            std::ifstream in(out_ + "/opened");
+            int lines = 0;
+            for (std::string line; std::getline(in, line);) lines += !line.empty();
+            if (lines >= pages) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     static Pred Has(std::string button) {
         return [button](const TraceBlock& b) { return b.buttons.count(button) > 0; };
     }
@@ -336,8 +400,9 @@ class Player {
         return Fail("a pair that stays put long enough to remove it");
     }
 
+    // `homeButton` leads home; a button of the home screen itself is not tapped.
     bool LeaveThroughHome(const std::string& homeButton) {
-        if (!TapButton(homeButton) ||
+        if ((homeButton.rfind("HomePanel/", 0) != 0 && !TapButton(homeButton)) ||
             !WaitFor("the home screen", kScreenChange, Has("HomePanel/ExitButton")) ||
             !WaitStill()) {
             return false;
@@ -389,14 +454,18 @@ class Player {
 }  // namespace window_test
 
 int main(int argc, char** argv) {
-    const std::string usage = "usage: critter_window_player win|lose OUTDIR -- GAME [OPTIONS...]";
+    const std::string usage =
+        "usage: critter_window_player win|lose|landscape OUTDIR -- GAME [OPTIONS...]";
     const std::string scenario = argc > 1 ? argv[1] : "";
-    if (argc < 5 || std::string(argv[3]) != "--" || (scenario != "win" && scenario != "lose")) {
+    if (argc < 5 || std::string(argv[3]) != "--" ||
+        (scenario != "win" && scenario != "lose" && scenario != "landscape")) {
         std::fprintf(stderr, "%s\n", usage.c_str());
         return 2;
     }
     window_test::Player player(argv[2]);
     if (!player.Launch(std::vector<std::string>(argv + 4, argv + argc))) return 1;
-    const bool ok = scenario == "win" ? player.PlayLevelOneToAWin() : player.LoseALevel();
+    const bool ok = scenario == "win"         ? player.PlayLevelOneToAWin()
+                    : scenario == "landscape" ? player.PlayLandscape()
+                                              : player.LoseALevel();
     return ok ? 0 : 1;
 }

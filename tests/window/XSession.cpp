@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -84,6 +85,21 @@ bool XSession::Click(glm::ivec2 at) {
 
 bool XSession::Hold(bool held) {
     return game_ > 0 && kill(game_, held ? SIGSTOP : SIGCONT) == 0;
+}
+
+std::optional<glm::ivec2> XSession::WindowSize() {
+    const std::string out = work_ + "/geometry";
+    if (RunTool({"xdotool", "getwindowgeometry", "--shell", windowId_}, out) != 0) {
+        return std::nullopt;
+    }
+    std::ifstream in(out);
+    glm::ivec2 size(-1);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) size.x = std::atoi(line.c_str() + 6);
+        if (line.rfind("HEIGHT=", 0) == 0) size.y = std::atoi(line.c_str() + 7);
+    }
+    if (size.x <= 0 || size.y <= 0) return std::nullopt;
+    return size;
 }
 
 bool XSession::Screenshot(const std::string& png) {

@@ -28,6 +28,8 @@ class XSession {
     // Holds the game still (`held`) or lets it go on: input sent meanwhile waits in its
     // event queue, as it does behind a slow frame.
     bool Hold(bool held);
+    // The window's size in window pixels as the X server has it; none when it cannot say.
+    std::optional<glm::ivec2> WindowSize();
     // The window as the X server shows it, saved as a PNG file.
     bool Screenshot(const std::string& png);
     // The game's exit code once it has ended; none while it runs.

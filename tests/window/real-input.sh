@@ -2,11 +2,13 @@
 # The real-window end-to-end runs: critter_window_player plays the game in its window through
 # X pointer events; this script gives it a sound file for a sound card and checks what the
 # game left behind: the prefs file and the sound it produced.
-#   real-input.sh win|lose PLAYER GAME OUTDIR
+#   real-input.sh win|lose|landscape PLAYER GAME OUTDIR
 # win:  level 1 from a fresh prefs file to a win; the music was audible until the player
 #       switched it off, the effects after that; the prefs then hold one won level.
 # lose: sound and music switched off in the prefs, a level at the shortest time limit (115)
 #       lost; not a sample of sound was written, and nothing was won.
+# landscape: a 1280x720 window: every home button reached by clicks (Rate and More through a
+#       stand-in opener that records the pages), level 1 won; the prefs then hold the win.
 # Needs an X display ($DISPLAY; run-under-xvfb.sh gives one).
 set -euo pipefail
 
@@ -102,8 +104,24 @@ case "$scenario" in
     awk -v l="$length" 'BEGIN { exit !(l + 0 > 60) }' || fail "only $length s of sound written"
     awk -v m="$max" 'BEGIN { exit !(m + 0 == 0) }' || fail "sound with both switches off ($max)"
     ;;
+  landscape)
+    # The store pages go to a stand-in opener instead of a browser.
+    mkdir -p "$out/bin"
+    printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$out" >"$out/bin/xdg-open"
+    chmod +x "$out/bin/xdg-open"
+    PATH="$out/bin:$PATH" "$player" landscape "$out" -- "$game" --prefs "$out/prefs" \
+      --size 1280x720 || fail "the player did not finish"
+    echo "pages opened:"
+    cat "$out/opened"
+    [ "$(wc -l <"$out/opened")" = 2 ] || fail "Rate and More did not open a page each"
+    grep -q '^https://' "$out/opened" || fail "the pages opened are not https addresses"
+    [ "$(prefs_value maxlevel)" = 2 ] || fail "maxlevel is not 2: level 1 was not won"
+    for shot in home level win selection; do
+      [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
+    done
+    ;;
   *)
-    echo "usage: $0 win|lose PLAYER GAME OUTDIR" >&2
+    echo "usage: $0 win|lose|landscape PLAYER GAME OUTDIR" >&2
     exit 2
     ;;
 esac

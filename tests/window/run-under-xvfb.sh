@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on an X display (a private Xvfb when $DISPLAY is unset) and fails when
-# it exits non-zero or writes "error" to stderr.
+# it exits non-zero or writes "error" to stderr. CRITTER_XVFB_SCREEN (WxH) sizes the private
+# display for windows that do not fit the default phone-shaped one.
 #   run-under-xvfb.sh COMMAND [ARGS...]
 set -uo pipefail
 
@@ -27,7 +28,7 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
   # -displayfd lets the server pick a free display itself and tells us its number once
   # it accepts clients, so parallel runs never race for the same :N.
-  Xvfb -displayfd 3 -screen 0 1080x2160x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${CRITTER_XVFB_SCREEN:-1080x2160}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

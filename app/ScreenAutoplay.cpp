@@ -1,0 +1,153 @@
+// The built-in player's walk through the screens and levels.
+#include "app/ScreenAutoplay.h"
+
+#include <optional>
+
+#include "app/DirectStart.h"
+#include "board/TypeAction.h"
+#include "flow/FaderControl.h"
+#include "flow/ItemUnit.h"
+#include "flow/LostScript.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainObjControl.h"
+#include "flow/MainState.h"
+#include "flow/SelectLevelScript.h"
+#include "flow/Settings.h"
+#include "flow/StartGameScript.h"
+#include "flow/WinScript.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/PointerRouter.h"
+#include "platform/RectTransform.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace game {
+namespace {
+// A finished level stays on screen this long before the player goes on, as a person would.
+constexpr double kLevelEndPause = 1.0;  // s
+// Seconds between two taps on the screens' buttons.
+constexpr double kScreenTapPause = 0.6;
+
+bool Won() {
+    const TypeAction& rules = *MainObjControl::Instant()->typeAction;
+    return rules.number >= rules.winValue;
+}
+
+}  // namespace
+
+ScreenAutoplay::ScreenAutoplay(const CommandLine::Options& options, Hooks hooks)
+    : options_(options),
+      hooks_(std::move(hooks)),
+      player_(options.seed.value_or(1)),
+      levels_(options.levels.value_or(1)) {}
+
+void ScreenAutoplay::StartFirstLevel() {
+    DirectStart::Level(options_.startLevel);
+    levelStarted_ = true;
+    if (hooks_.firstLevel) hooks_.firstLevel();
+}
+
+void ScreenAutoplay::OnLevelEnd() {
+    ++levelsPlayed_;
+    if (hooks_.levelEnded) hooks_.levelEnded(Won());
+    levelOver_ = true;
+    nextLevelAt_ = engine::Time::realtimeSinceStartup() + kLevelEndPause;
+}
+
+void ScreenAutoplay::TapOnScreen(engine::Node& node) {
+    const std::optional<glm::vec2> px = engine::HeadlessDriver(*scene_).ScreenPointOf(node);
+    if (!px) return;
+    router_->Press(*px);
+    router_->Release(*px);
+}
+
+void ScreenAutoplay::PlayThroughScreens(double now) {
+    MainCanvas& canvas = *MainCanvas::Main();
+    // A person waits for a fade to clear before tapping again.
+    if (canvas.faderScript && canvas.faderScript->image && canvas.faderScript->image->enabled()) {
+        return;
+    }
+    if (now < nextScreenTapAt_) return;
+    engine::Node* target = nullptr;
+    switch (MainState::state) {
+        case MainState::State::Home:
+            target = canvas.startGameScript->node()->FindActive("PlayButton");
+            break;
+        case MainState::State::Select: {
+            const auto& cells = canvas.selectLevelScript->listUnit;
+            const int level = Settings::GetMaxLevel();
+            if (level >= 1 && level <= static_cast<int>(cells.size())) {
+                target = cells[static_cast<std::size_t>(level - 1)]->node();
+            }
+            break;
+        }
+        case MainState::State::GameOver:
+            if (!levelOver_ || levelsPlayed_ >= levels_) break;
+            if (Won()) {
+                if (canvas.winScript->allowButton) {
+                    target = canvas.winScript->node()->FindActive("ContinueButton");
+                }
+            } else {
+                target = canvas.lostScript->node()->FindActive("TryAgainButton");
+            }
+            break;
+        default:
+            break;
+    }
+    if (!target) return;
+    TapOnScreen(*target);
+    nextScreenTapAt_ = now + kScreenTapPause;
+}
+
+void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
+    scene_ = &scene;
+    router_ = &router;
+    if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (!options_.startLevel) {
+        if (!levelStarted_ && engine::Time::frameCount() >= 1) {
+            levelStarted_ = true;
+            if (hooks_.firstLevel) hooks_.firstLevel();
+        }
+        if (!levelStarted_) return;
+        if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
+        if (levelOver_ && MainState::state == MainState::State::Ingame) {
+            levelOver_ = false;  // the next level is on
+            player_.Forget();
+        }
+        if (MainState::state != MainState::State::Ingame) {
+            if (!levelOver_ || now >= nextLevelAt_) PlayThroughScreens(now);
+            return;
+        }
+        if (engine::Node* tile = player_.NextTap(now)) TapOnScreen(*tile);
+        return;
+    }
+    if (!levelStarted_) {
+        // The first frame runs the scene start (preload, home screen).
+        if (engine::Time::frameCount() >= 1) StartFirstLevel();
+        return;
+    }
+    if (!levelOver_ && MainState::state == MainState::State::GameOver) OnLevelEnd();
+    if (levelOver_) {
+        if (now < nextLevelAt_ || levelsPlayed_ >= levels_) return;
+        if (Won()) {
+            MainCanvas::Main()->winScript->MidleContinue();
+        } else {
+            MainCanvas::Main()->lostScript->MidleTryAgain();
+        }
+        player_.Forget();
+        levelOver_ = false;
+        return;
+    }
+    if (engine::Node* target = player_.NextTap(now)) {
+        if (target->GetComponent<engine::RectTransform>()) {
+            TapOnScreen(*target);  // the hint or reshuffle button
+        } else {
+            engine::Input::QueuePointer(engine::PointerPhase::Down, target);
+            engine::Input::QueuePointer(engine::PointerPhase::Up, target);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+// Where the game's portrait view sits in a window of any shape: at most 9:16 wide (height to
+// width at least 16:9), as tall as the window and centred across it. A wider window gets
+// bars at both sides, drawn in the game's background tone; a taller one is all view, since
+// the game fits itself to tall phones. The browser page lays its canvas out by the same
+// rule, so there the view is always the whole canvas.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Letterbox {
+    glm::ivec2 origin{0};  // the view's top left corner in framebuffer pixels
+    glm::ivec2 size{0};    // the view in framebuffer pixels: what the game lays out for
+
+    static Letterbox Fit(glm::ivec2 framebuffer) {
+        Letterbox b;
+        const int widest = framebuffer.y * 9 / 16;
+        b.size = {framebuffer.x > widest ? widest : framebuffer.x, framebuffer.y};
+        if (b.size.x < 1) b.size.x = 1;
+        b.origin = {(framebuffer.x - b.size.x) / 2, 0};
+        return b;
+    }
+    // A point in framebuffer pixels to view pixels (outside the view when on a bar).
+    glm::vec2 ToView(glm::vec2 framebufferPx) const { return framebufferPx - glm::vec2(origin); }
+    glm::vec2 ToFramebuffer(glm::vec2 viewPx) const { return viewPx + glm::vec2(origin); }
+    bool Contains(glm::vec2 viewPx) const {
+        return viewPx.x >= 0.f && viewPx.y >= 0.f && viewPx.x < static_cast<float>(size.x) &&
+               viewPx.y < static_cast<float>(size.y);
+    }
+};
+
+}  // namespace engine
