@@ -1,5 +1,6 @@
 // Google Benchmark cases for the board rules on the default 10 x 14 board (ring
-// included): the dead-board test after a typical removal and in its worst case, and a
+// included): the dead-board test after a typical removal and in its worst case (each
+// also with the step-by-step test it replaced, tests/board/ReferenceSearch.h), and a
 // whole removal (both taps with the pair test, the removal's first step and the slide,
 // then the dead-board test of its second step). Heap allocations in the measured code
 // are reported per iteration as allocs_per_iter (target 0).
@@ -9,6 +10,7 @@
 
 #include "bench/AllocCounter.h"
 #include "tests/board/BoardScene.h"
+#include "tests/board/ReferenceSearch.h"
 
 namespace {
 
@@ -49,8 +51,21 @@ bool FindPairInTwoRows(BoardScene& s, Vec2& a, Vec2& b) {
     return false;
 }
 
+// Out of line, as the game's CheckIsAvailable is: a profile (bench/README.md) counts each
+// per call.
+[[gnu::noinline]] bool ReferenceDeadBoardTest(GamePlaying& g) {
+    return game::test::reference::CheckIsAvailable(g);
+}
+
+// The game's dead-board test, or the reference's.
+template <bool kReference>
+bool DeadBoardTest(GamePlaying& g) {
+    return kReference ? ReferenceDeadBoardTest(g) : g.CheckIsAvailable();
+}
+
 // A freshly dealt board after one removal, settled.
-void BM_CheckIsAvailable_AfterARemoval(benchmark::State& state) {
+template <bool kReference>
+void CheckIsAvailableAfterARemoval(benchmark::State& state) {
     BoardScene s(10, 14, 30);
     Vec2 a, b;
     if (!FindPairInTwoRows(s, a, b)) {
@@ -68,18 +83,26 @@ void BM_CheckIsAvailable_AfterARemoval(benchmark::State& state) {
     state.counters["tiles_examined"] = s.rules.tcount;
     const long long before = AllocCounter::count();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s.rules.CheckIsAvailable());
+        benchmark::DoNotOptimize(DeadBoardTest<kReference>(s.rules));
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, AllocCounter::count() - before);
 }
+void BM_CheckIsAvailable_AfterARemoval(benchmark::State& state) {
+    CheckIsAvailableAfterARemoval<false>(state);
+}
+void BM_CheckIsAvailableReference_AfterARemoval(benchmark::State& state) {
+    CheckIsAvailableAfterARemoval<true>(state);
+}
 BENCHMARK(BM_CheckIsAvailable_AfterARemoval);
+BENCHMARK(BM_CheckIsAvailableReference_AfterARemoval);
 
 // A full board whose only connectable same-kind pair is the last one in row-major
 // order: the neighbours (8,11) and (8,12), joined round through ring row 9. Every tile
 // on the edge of the board has a kind of its own; the inner tiles, which the ring
 // cannot reach, share kinds.
-void BM_CheckIsAvailable_WorstCase(benchmark::State& state) {
+template <bool kReference>
+void CheckIsAvailableWorstCase(benchmark::State& state) {
     BoardScene s(10, 14, 30);
     GamePlaying& g = s.rules;
     int kind = 100;
@@ -97,12 +120,19 @@ void BM_CheckIsAvailable_WorstCase(benchmark::State& state) {
     state.counters["tiles_examined"] = g.tcount;
     const long long before = AllocCounter::count();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(g.CheckIsAvailable());
+        benchmark::DoNotOptimize(DeadBoardTest<kReference>(g));
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, AllocCounter::count() - before);
 }
+void BM_CheckIsAvailable_WorstCase(benchmark::State& state) {
+    CheckIsAvailableWorstCase<false>(state);
+}
+void BM_CheckIsAvailableReference_WorstCase(benchmark::State& state) {
+    CheckIsAvailableWorstCase<true>(state);
+}
 BENCHMARK(BM_CheckIsAvailable_WorstCase);
+BENCHMARK(BM_CheckIsAvailableReference_WorstCase);
 
 // Everything a removal changes, kept to put the board back between iterations.
 struct BoardCopy {

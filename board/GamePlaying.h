@@ -75,6 +75,8 @@ class GamePlaying : public engine::Component {
     // True = the cell holds a live tile. Ring cells are never true.
     Grid<Flag> map;
     // True = reachable from the start of the last search with at most one turn, or the start.
+    // Written by the search's own operations only: after a boxed-in start the next search
+    // clears just that start's mark.
     Grid<Flag> SHIT;
     // Meeting cell of the last successful search (also read by the line drawing).
     Vec2 POS_SAVE_MIDDLE;
@@ -173,6 +175,7 @@ class GamePlaying : public engine::Component {
     // start, pos1 in play) to v1 (the end), or absent. Allocation-free.
     std::optional<LPath> CheckpairOnly(Vec2 v0, Vec2 v1);
     // Marks every empty cell v reaches with at most one turn; roots only when tracking.
+    // Like the other search operations, drops a cell outside the grid.
     void SetShit(Vec2 v, bool isneedtotrack);
     // Marks along the row of the turning cell v, passing over cells already marked.
     void SetShitHorizontal(Vec2 v, bool isneedtotrack);
@@ -182,7 +185,8 @@ class GamePlaying : public engine::Component {
     std::optional<LPath> CheckShit(Vec2 v, bool is_slow);
     // The search for the player's pair: picks the walks by how v lies to pos1.
     bool CheckShit_Slow(Vec2 v);
-    // One straight walk out of v: dx is the row step, dy the column step.
+    // One straight walk out of v: dx is the row step, dy the column step, one of them +1
+    // or -1 and the other 0 (any other step meets nothing).
     bool CheckShit_Slow_Child(Vec2 v, int dx, int dy);
     // The four straight walks out of v; with is_find_best_way a straight cell of the
     // start beats every cell that needs a turn.
@@ -215,9 +219,19 @@ class GamePlaying : public engine::Component {
 
     // Clears every mark, ring included; roots are left as they are.
     void ResetShit();
+    // Row-major index of the only cell that may be marked (the last search's start was
+    // boxed in), or -1: any may be. ResetShit clears that one cell or the whole grid.
+    int marksOnlyAt = -1;
 
     bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
+    // The dead-board test's live tiles in row-major order with their kinds, reserved by
+    // ResizeGrids.
+    struct LiveTile {
+        Vec2 cell;
+        int kind;
+    };
+    std::vector<LiveTile> liveTiles;
     // The shuffle's two parallel lists of live tiles, reserved by PreLoad.
     std::vector<engine::Node*> shuffleNodes;
     std::vector<Boxlet*> shuffleTiles;

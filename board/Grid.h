@@ -37,6 +37,9 @@ class Grid {
 
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
+    // The cells in row-major order, for loops that step by index instead of by (r, c).
+    T* Data() { return cells_.data(); }
+    const T* Data() const { return cells_.data(); }
 
     T& operator()(int r, int c) { return cells_[Index(r, c)]; }
     const T& operator()(int r, int c) const { return cells_[Index(r, c)]; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/InGameScript.h"
 #include "tests/board/BoardScene.h"
 
 namespace game {
@@ -253,7 +254,14 @@ TEST(DeadBoard, RandomGamesOfEveryBoardTypeNeverLeaveALiveBoardWithoutAPair) {
             BoardScene s(10, 14, level, seed * 977 + static_cast<uint64_t>(level));
             std::mt19937 rng(static_cast<unsigned>(seed * 131 + static_cast<uint64_t>(level)));
             s.driver.Step();
-            while (!s.rules.isGameOver) {
+            // Each turn removes a pair or, on a dead deal, asks for a hint: a game takes no
+            // more turns than its pairs plus the hints and shuffles a level allows. A fault
+            // in the removal or the shuffle fails here instead of playing on forever.
+            const int mostTurns = s.rules.winValue + 2 * InGameScript::kUsesPerLevel;
+            for (int turn = 0; !s.rules.isGameOver; ++turn) {
+                ASSERT_LT(turn, mostTurns)
+                    << "the level is not over after " << turn << " turns, " << s.rules.number
+                    << " of " << s.rules.winValue << " pairs removed";
                 const int before = s.rules.reshuffleCount;
                 if (!PlayRandomPair(s, rng)) {
                     // Only a fresh deal can be dead: nothing tests it before the first
