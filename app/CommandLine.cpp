@@ -24,8 +24,8 @@ struct OptionDef {
 
 constexpr int kMaxFrames = 1'000'000'000;
 constexpr int kMaxLevels = 1'000'000;
-constexpr int kMinSide = 64;  // window pixels
-constexpr int kMaxSide = 16384;
+constexpr int kMinSide = CommandLine::kMinSide;
+constexpr int kMaxSide = CommandLine::kMaxSide;
 
 template <typename T>
 std::string ReadNumber(std::string_view text, T min, T max, T& out) {
@@ -148,6 +148,16 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
             value = arg.substr(eq + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];
+            // Most likely the value was left out and the next option would be swallowed
+            // (`--prefs --autoplay` naming a prefs file "--autoplay"); such a value can
+            // still be given joined to its option.
+            if (value.substr(0, 2) == "--") {
+                parsed.error = std::string(name) + " needs a value (" + std::string(def->value) +
+                               "), not the option '" + std::string(value) + "'; write " +
+                               std::string(name) + "=" + std::string(value) +
+                               " for a value that begins with --";
+                return parsed;
+            }
         } else {
             parsed.error = std::string(name) + " needs a value (" + std::string(def->value) + ")";
             return parsed;

@@ -10,6 +10,13 @@ namespace game {
 
 class CommandLine {
   public:
+    // Window sides --size accepts, in window pixels; a window resized later keeps within
+    // the largest too. It holds an 8K screen's long side (7680); under Xvfb a window of
+    // 8192 x 8192 already grew the game to about 1.2 GB, and one of 16384 x 16384 brought
+    // the X server down.
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 8192;
+
     struct Options {
         bool help = false;
         bool version = false;
@@ -35,8 +42,10 @@ class CommandLine {
         bool ok() const { return error.empty(); }
     };
 
-    // Options come as "--name value" or "--name=value"; a later repeat wins. Stops at the
-    // first thing it does not understand and says what it was.
+    // Options come as "--name value" or "--name=value"; a later repeat wins. A separate
+    // value may not begin with "--" (it reads as a forgotten value before the next option);
+    // joined with "=" it may. Stops at the first thing it does not understand and says what
+    // it was.
     static Parsed Parse(int argc, const char* const* argv);
     static std::string Usage();
     static std::string VersionLine();

@@ -71,6 +71,7 @@ bool DesktopRun::Start() {
     engine::GlfwWindow::Config config;
     config.width = options_.width;
     config.height = options_.height;
+    config.maxSide = CommandLine::kMaxSide;
     backend_ = engine::WindowBackend::Open(config);
     if (!backend_) return false;
     if (!options_.screenshotPath.empty()) backend_->CaptureLastFrameTo(options_.screenshotPath);

@@ -301,6 +301,9 @@ void GamePlaying::Shuffle() {
     // Every tile is set down at its new cell's home position, a chosen one too: nothing
     // stays chosen, or the player's next tap would be taken as the second of a pair
     // (a removal's second step reshuffles while the player may already have chosen).
+    // What is let go of is lowered as well: a rise still running would otherwise lift
+    // it at its new cell with nothing chosen.
+    Boxlet* letGo = pos1 ? TileAt(*pos1) : nullptr;
     pos1.reset();
     pos2.reset();
     shuffleNodes.clear();
@@ -329,6 +332,8 @@ void GamePlaying::Shuffle() {
             shuffleTiles.erase(shuffleTiles.begin() + at);
         }
     }
+    // Placed at rest already, so the sink only ends the rise and holds it there.
+    if (letGo && !letGo->isDie()) letGo->MoveDown();
 }
 
 void GamePlaying::CheckAndSwapThings() {

@@ -22,14 +22,24 @@ void FaderControl::Fade(Callback0 fn) {
     lastFade_ = StartTask(StartFade(std::move(fn)));
 }
 
-void FaderControl::FadeMain(Callback0 fn) {
+void FaderControl::FadeMain(Callback0 fn, Overlap overlap) {
     MainCanvas* canvas = MainCanvas::Main();
-    if (canvas && canvas->faderScript) {
-        if (canvas->faderScript->fading()) return;
-        canvas->faderScript->Fade(std::move(fn));
-    } else if (fn) {
-        fn();
+    if (!canvas || !canvas->faderScript) {
+        if (fn) fn();
+        return;
     }
+    FaderControl& fader = *canvas->faderScript;
+    if (overlap == Overlap::Allow) {
+        fader.Fade(std::move(fn));
+        return;
+    }
+    if (fader.changePending()) return;
+    fader.changeCovered_ = false;
+    fader.Fade([&fader, fn = std::move(fn)] {
+        fader.changeCovered_ = true;
+        if (fn) fn();
+    });
+    fader.lastChange_ = fader.lastFade_;
 }
 
 engine::Task FaderControl::StartFade(Callback0 fn) {

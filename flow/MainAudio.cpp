@@ -19,6 +19,16 @@ void MainAudio::Start() {
     if (!music) return;
     music->SetLoop(true);
     music->SetVolume(kMusicVolume);
+    musicPending_ = true;
+}
+
+// The screen root starts after this component and applies the stored switches only once
+// its preload is done, tens of milliseconds later: music begun in Start would be heard at
+// full volume for that long whatever was stored. Begun here, in the same first frame
+// after every Start, it plays from its first sample at the volume the switches left.
+void MainAudio::Update() {
+    if (!musicPending_) return;
+    musicPending_ = false;
     PlaySound(TypeAudio::SoundBG);
 }
 

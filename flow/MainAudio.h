@@ -42,14 +42,16 @@ class MainAudio : public engine::Component {
 
   protected:
     void Awake() override;
-    // Starts the looping music.
+    // Sets the music looping at its volume; it begins in the first Update.
     void Start() override;
+    void Update() override;
 
   private:
     void AddComponienAudioSources();
     engine::AudioSource* SourceOf(TypeAudio type) const;
 
     static inline MainAudio* main = nullptr;
+    bool musicPending_ = false;  // set by Start, played by the first Update
 };
 
 }  // namespace game

@@ -19,19 +19,20 @@ TypeAction* Rules() {
 
 }  // namespace
 
-// Already paused (the back key on the pause screen), a second pause would only take the
-// fade that the pause screen's own buttons need: one refused there stays locked while time
-// stands still.
+// Also on the pause screen (the back key there), where its fade changes nothing. The pause
+// never holds back the pause screen's own buttons: one refused there would stay locked
+// while time stands still.
 void PauseScript::PauseGame() {
     if (!MainState::allowButton) return;
-    if (const TypeAction* rules = Rules(); rules && rules->isPause) return;
-    FaderControl::FadeMain([this] { Midle(); });
+    FaderControl::FadeMain([this] { Midle(); }, FaderControl::Overlap::Allow);
 }
 
-// The level can end while the screen darkens (the last pair's burst, the timer): its
-// result screen then stays, unpaused.
+// The pause belongs to the level it was asked in, still in play. That level can end while
+// the screen darkens (the last pair's burst, the timer): its result screen then stays,
+// unpaused. Or a restart or a way home taken just before runs first: the level coming in
+// (its gate still shut) or the home screen is left as it is.
 void PauseScript::Midle() {
-    if (MainState::state != MainState::State::Ingame) return;
+    if (MainState::state != MainState::State::Ingame || !MainState::allowButton) return;
     SetActive(true);
     engine::Time::SetTimeScale(0.f);
     if (TypeAction* rules = Rules()) rules->isPause = true;

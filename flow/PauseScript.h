@@ -7,8 +7,9 @@ namespace game {
 
 class PauseScript : public engine::Component {
   public:
-    // The in-game pause button and the back key during play; refused while the input
-    // gate is closed (the board is still coming in, or a reset has just run).
+    // The in-game pause button and the back key during play, the pause screen included;
+    // refused while the input gate is closed (the board is still coming in, or a reset has
+    // just run).
     void PauseGame();
     void Midle();
     void UnPause();

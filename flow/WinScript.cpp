@@ -1,6 +1,7 @@
 // Win screen: ends the level, slides in, unlocks the next level and shows the stars.
 #include "flow/WinScript.h"
 
+#include <climits>
 #include <string>
 
 #include "board/TypeAction.h"
@@ -108,7 +109,9 @@ void WinScript::HomeButton() {
 }
 
 void WinScript::MidleContinue() {
-    Settings::SetLevel(Settings::GetLevel() + 1);
+    // The highest level an int can number is played again: the next one has no number.
+    const int level = Settings::GetLevel();
+    Settings::SetLevel(level < INT_MAX ? level + 1 : level);
     MainCanvas::Main()->Reset(true);
     MainState::state = MainState::State::Ingame;
 }

@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -21,6 +23,16 @@ std::function<bool(const std::string&)>& Handler() {
     static std::function<bool(const std::string&)> handler;
     return handler;
 }
+
+#if !defined(__EMSCRIPTEN__)
+// Openers started and not yet reaped. An opener hands the address to the browser and
+// exits (or runs as long as the browser, with some desktops), so each is waited for
+// without blocking, until it is gone.
+std::vector<pid_t>& Openers() {
+    static std::vector<pid_t> openers;
+    return openers;
+}
+#endif
 
 std::string& Identifier() {
     static std::string id = "app.critterlink.game";
@@ -44,14 +56,13 @@ bool SpawnOpener(const std::string& url) {
 #else
     const char* opener = "xdg-open";
     char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+    App::ReapOpeners();
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
         Log::Error("cannot start xdg-open to open a web page");
         return false;
     }
-    // The opener hands the address to the browser and exits; reap it later
-    // without blocking the frame.
-    waitpid(pid, nullptr, WNOHANG);
+    Openers().push_back(pid);
     return true;
 #endif
 }
@@ -81,6 +92,22 @@ bool App::OpenUrl(std::string_view url) {
     const std::string u(url);
     if (Handler()) return Handler()(u);
     return SpawnOpener(u);
+}
+
+void App::ReapOpeners() {
+#if !defined(__EMSCRIPTEN__)
+    std::vector<pid_t>& openers = Openers();
+    for (std::size_t i = 0; i < openers.size();) {
+        const pid_t done = waitpid(openers[i], nullptr, WNOHANG);
+        // Reaped now, or no longer ours to wait for.
+        if (done == openers[i] || (done < 0 && errno != EINTR)) {
+            openers[i] = openers.back();
+            openers.pop_back();
+        } else {
+            ++i;
+        }
+    }
+#endif
 }
 
 void App::SetUrlHandler(std::function<bool(const std::string&)> handler) {

@@ -21,6 +21,9 @@ class App {
     // address is refused (and logged); returns whether the opener was started.
     static bool OpenUrl(std::string_view url);
     static bool IsSafeUrl(std::string_view url);
+    // Collects the openers that have exited, so none lingers as a zombie; never waits.
+    // The run loop calls it once per frame (it costs nothing when no opener is out).
+    static void ReapOpeners();
     // Tests replace the spawn (nullptr restores it).
     static void SetUrlHandler(std::function<bool(const std::string&)> handler);
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Writes `data` (rows top to bottom, `channels` bytes per pixel, tightly packed) as a PNG
-// file at `path`. Returns false, after one error line naming the file, when it cannot.
+// file at `path`. Returns false, after one error line naming the file, when it cannot:
+// every write and the close are checked, and a partly written file is removed.
 bool WritePng(const std::string& path, int width, int height, int channels, const uint8_t* data);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 namespace engine {
 
 void Input::QueuePointer(PointerPhase phase, Node* target, glm::vec2 position) {
+    if (phase == PointerPhase::Up || phase == PointerPhase::EndDrag) releaseQueued_ = true;
     if (target) queue_.push_back({phase, target, position});
 }
 
@@ -13,10 +14,16 @@ void Input::QueueBack() {
     backQueued_ = true;
 }
 
+void Input::QueueRelease() {
+    releaseQueued_ = true;
+}
+
 void Input::Clear() {
     queue_.clear();
     backQueued_ = false;
     backThisFrame_ = false;
+    releaseQueued_ = false;
+    releaseThisFrame_ = false;
 }
 
 void Input::BeginFrame(std::vector<PointerEvent>& out) {
@@ -25,6 +32,8 @@ void Input::BeginFrame(std::vector<PointerEvent>& out) {
     // An interstitial card on screen owns the back key, as it does on a phone.
     backThisFrame_ = backQueued_ && !AdsSdk::Back();
     backQueued_ = false;
+    releaseThisFrame_ = releaseQueued_;
+    releaseQueued_ = false;
 }
 
 }  // namespace engine

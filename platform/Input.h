@@ -27,6 +27,11 @@ class Input {
     static void QueueBack();
     // True during the frame in which the back key went down.
     static bool BackPressed() { return backThisFrame_; }
+    // The primary pointer was lifted, wherever it was and whatever it was on; an Up event
+    // queued for a node counts as well.
+    static void QueueRelease();
+    // True during the frame in which the primary pointer was released.
+    static bool PointerReleased() { return releaseThisFrame_; }
     // Last pointer position in window pixels, origin top left (backends set it).
     static glm::vec2 pointerPosition() { return pointer_; }
     static void SetPointerPosition(glm::vec2 p) { pointer_ = p; }
@@ -39,6 +44,8 @@ class Input {
     static inline std::vector<PointerEvent> queue_;
     static inline bool backQueued_ = false;
     static inline bool backThisFrame_ = false;
+    static inline bool releaseQueued_ = false;
+    static inline bool releaseThisFrame_ = false;
     static inline glm::vec2 pointer_{0.f};
 };
 

@@ -87,6 +87,8 @@ void PointerRouter::Move(glm::vec2 px) {
 void PointerRouter::Release(glm::vec2 px) {
     if (!down_) return;
     down_ = false;
+    // Also when the press reached nothing: a 3D button the finger slid onto acts on it.
+    Input::QueueRelease();
     if (dragging_) {
         Input::QueuePointer(PointerPhase::EndDrag, dragging_, px);
         dragging_ = nullptr;

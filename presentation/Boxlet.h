@@ -30,10 +30,10 @@ class Boxlet : public engine::Component {
     float duration = 0.12f;           // s: rise phase of a rise, and a whole sink
     float durationPressDown = 0.05f;  // s
     float toUp = 0.35f;               // world height at the top of a tapped rise
-    float toDown = 0.f;               // world height at rest
+    float toDown = -0.1f;             // world height at rest: the cells' height
     float toUpFind = 0.5f;            // world height at the top of a hint rise
     float waiterTimeToMve = 0.05f;    // s before a sequence of glides starts
-    float targetDownY = -0.06f;       // world height at the end of the press-down
+    float targetDownY = -0.16f;       // world height at the end of the press-down
     engine::TaskHandle taskMoving;
     engine::TaskHandle taskMoveUp;
     engine::TaskHandle taskMoveDown;

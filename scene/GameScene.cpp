@@ -165,6 +165,14 @@ void GameScene::Build(engine::Scene& scene) {
     board.levelText->characterSize = tuning::kLevelLabelSize;
     board.levelText->color = tuning::kLevelLabelColor;
 
+    // --- audio, before the screens: components start in the order they were added, and
+    // the music's start sets its volume, so the screen root's first reset (which applies
+    // the stored music and sound switches) must come after it or a stored "off" is undone
+    // until the next reset. Any sound switch also calls the player when it is created.
+    engine::Node& audioNode = scene.CreateNode("Audio");
+    MainAudio& audio = audioNode.AddComponent<MainAudio>();
+    audio.listInputAudio = root.GetComponent<SceneClips>()->List();
+
     // --- screens
     engine::Node& canvasNode = scene.CreateNode("Canvas");
     engine::Canvas& widgetCanvas = canvasNode.AddComponent<engine::Canvas>();
@@ -207,11 +215,6 @@ void GameScene::Build(engine::Scene& scene) {
     worldBar.thickness = tuning::kTimerBarThickness;
 
     ScreensBuilder::Build(scene, canvas);
-
-    // --- audio
-    engine::Node& audioNode = scene.CreateNode("Audio");
-    MainAudio& audio = audioNode.AddComponent<MainAudio>();
-    audio.listInputAudio = root.GetComponent<SceneClips>()->List();
 }
 
 }  // namespace game

@@ -5,15 +5,17 @@
 
 namespace game::tuning {
 
-// Tile motions (world heights, seconds, cells per second).
+// Tile motions (world heights, seconds, cells per second). A tile at rest sits at its
+// cell's height, where the deal and a reshuffle put it: a sink ends there, so a released
+// tile lines up with its untouched neighbours, and the press-down dips just below it.
 inline constexpr float kTileSpeedMove = 14.f;
 inline constexpr float kTileDuration = 0.12f;
 inline constexpr float kTilePressDown = 0.05f;
 inline constexpr float kTileUp = 0.45f;
-inline constexpr float kTileDown = 0.f;
+inline constexpr float kTileDown = -0.1f;  // the board rules' cell height
 inline constexpr float kTileUpFind = 0.6f;
 inline constexpr float kTileGlideDelay = 0.06f;
-inline constexpr float kTileTargetDownY = -0.08f;
+inline constexpr float kTileTargetDownY = kTileDown - 0.08f;
 
 // Tile meshes: side in the tile's own units (0.48 of it shows on the board), and the
 // share of the top the picture covers.

@@ -3,11 +3,11 @@
 
 #include "presentation/Blend.h"
 
+#include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Time.h"
 
 namespace game {
-namespace {}  // namespace
 
 void OnClickButton::Start() {
     fromScale = node()->localScale();
@@ -49,12 +49,10 @@ void OnClickButton::OnPointerExit() {
     StartTask(ButtonClickZoomIn());
 }
 
-void OnClickButton::OnPointerUp() {
-    releasedFrame_ = engine::Time::frameCount();
-}
-
 void OnClickButton::Update() {
-    if (releasedFrame_ != engine::Time::frameCount() || !onPos || running) return;
+    // Any release of the finger counts, not only one on this button: a press made
+    // elsewhere and slid onto it acts when lifted there.
+    if (!engine::Input::PointerReleased() || !onPos || running) return;
     onPos = false;
     ClickedButton();
     StopAllTasks();

@@ -2,8 +2,6 @@
 // on it, shrinks when the finger slides off, and on release acts, then grows and shrinks.
 #pragma once
 
-#include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
@@ -28,11 +26,10 @@ class OnClickButton : public engine::Component {
     void OnPointerEnter() override;
     void OnPointerDown() override;
     void OnPointerExit() override;
-    void OnPointerUp() override;
 
   protected:
     void Start() override;
-    // Acts on a release seen in this frame's input.
+    // Acts on a release of the primary pointer seen in this frame's input.
     void Update() override;
     // Back at rest and unlocked, since the tasks that would get it there have been stopped.
     void OnDisable() override;
@@ -45,8 +42,6 @@ class OnClickButton : public engine::Component {
     engine::Task ButtonClickEnd();
     // Seconds into a grow of `duration` that the current scale corresponds to.
     float GrownFor(float duration) const;
-    // The frame whose input released the pointer on this button; none yet.
-    uint64_t releasedFrame_ = UINT64_MAX;
     bool started_ = false;  // fromScale holds the resting scale
 };
 

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <vector>
@@ -178,6 +179,19 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
 #endif
     g_open = true;
     std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle));
+    // The driver's limits on what it draws into: a larger drawable would fail to draw, or
+    // take gigabytes before it did.
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    GLint most = std::min(viewport[0], viewport[1]);
+    if (renderbuffer > 0) most = most > 0 ? std::min(most, renderbuffer) : renderbuffer;
+    window->limits_ = {config.maxSide, std::max(0, most)};
+    const int side = config.maxSide > 0 && most > 0 ? std::min(config.maxSide, most)
+                                                    : std::max(config.maxSide, most);
+    if (side > 0) glfwSetWindowSizeLimits(handle, GLFW_DONT_CARE, GLFW_DONT_CARE, side, side);
+    window->Fit();
     Log::Info("window " + std::to_string(window->window_.x) + "x" +
               std::to_string(window->window_.y) + ", OpenGL ES " +
               std::to_string(glfwGetWindowAttrib(handle, GLFW_CONTEXT_VERSION_MAJOR)) + "." +
@@ -249,16 +263,34 @@ void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
     // A minimised window reports 0 x 0; the game keeps laying out for the last real size.
     if (width <= 0 || height <= 0) return;
     GlfwWindow& self = *Owner(w);
-    const bool changed = self.framebuffer_ != glm::ivec2(width, height);
+    const glm::ivec2 before = self.framebuffer_;
     self.framebuffer_ = {width, height};
-    // The game lays out for its portrait view, not for the whole window.
-    App::SetScreen(Letterbox::Fit(self.framebuffer_).size);
-    if (changed) RunLoop::Post({LifeEvent::Resized, self.framebuffer_});
+    self.Fit();
+    if (self.framebuffer_ != before) RunLoop::Post({LifeEvent::Resized, self.framebuffer_});
 }
 
 void GlfwWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
     if (width <= 0 || height <= 0) return;
     Owner(w)->window_ = {width, height};
+    Owner(w)->Fit();
+}
+
+void GlfwWindow::Fit() {
+    const glm::ivec2 fit = limits_.WindowFor(window_, framebuffer_);
+    if (fit != window_) {
+        if (!reportedFit_) {
+            Log::Info("window: " + std::to_string(window_.x) + "x" + std::to_string(window_.y) +
+                      " is larger than a window can be here; sized back to " +
+                      std::to_string(fit.x) + "x" + std::to_string(fit.y));
+            reportedFit_ = true;
+        }
+        glfwSetWindowSize(handle_, fit.x, fit.y);
+        window_ = fit;
+    }
+    // Until the smaller size arrives the game draws and lays out for what it asked for.
+    framebuffer_ = limits_.FramebufferFor(framebuffer_);
+    // The game lays out for its portrait view, not for the whole window.
+    if (framebuffer_.x > 0 && framebuffer_.y > 0) App::SetScreen(Letterbox::Fit(framebuffer_).size);
 }
 
 void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/DrawableLimits.h"
+
 struct GLFWwindow;
 
 namespace engine {
@@ -31,6 +33,9 @@ class GlfwWindow {
         // software rasteriser.
         static constexpr int kAutoSamples = -1;
         int samples = kAutoSamples;
+        // Largest window side in window pixels, the opening size included; 0: only the GL
+        // driver's limits hold. Resizes beyond either are sized back.
+        int maxSide = 0;
     };
 
     // Null (after an error line saying why) when no window or no ES 3.0 context can be had.
@@ -65,10 +70,15 @@ class GlfwWindow {
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    // Keeps the window within `limits_`, asking for a smaller one when it has grown past
+    // them, and reports the screen the game lays out for.
+    void Fit();
 
     GLFWwindow* handle_;
     glm::ivec2 framebuffer_{0};
     glm::ivec2 window_{0};
+    DrawableLimits limits_;
+    bool reportedFit_ = false;  // the sizing back has been logged once
     std::vector<PointerButton> buttons_;
     // Where the pointer was at the last motion event handled, in event order.
     std::optional<glm::vec2> cursor_;

@@ -3,14 +3,57 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "platform/Log.h"
 
 namespace engine {
+namespace {
+
+#if !defined(__EMSCRIPTEN__)
+// ALSA's error handler: source file, line, function, error number, printf-style message.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// OpenAL Soft and ALSA print on stderr for every device they try and cannot open, and
+// OpenAL Soft for every line of a damaged config file (raw bytes included): with no sound
+// card a screenful around the game's own line. Both are hushed while the device is opened,
+// unless the player asks OpenAL Soft for its log (ALSOFT_LOGLEVEL set, the way a sound
+// problem is looked into): then both speak as they always do. Returns whether the log
+// level was set here, to be taken back once OpenAL Soft has read it.
+bool HushSoundLibraries() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    if (std::getenv("ALSOFT_LOGLEVEL")) return false;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The library OpenAL Soft loads for its ALSA output, loaded first to take its handler;
+    // it stays loaded, so the handler does too. Without ALSA there is nothing to hush.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(IgnoreAlsaError);
+        }
+    }
+    return true;
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<OpenALAudio> OpenALAudio::Open() {
+    // OpenAL Soft reads its log level once, with the first device opened; the variable is
+    // not left for the programs the game starts (the web-page opener).
+    const bool hushed = HushSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (hushed) unsetenv("ALSOFT_LOGLEVEL");
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {

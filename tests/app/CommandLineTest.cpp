@@ -38,12 +38,15 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--frames", "120"}, Options{.frames = 120}},
         {{"--frames=600"}, Options{.frames = 600}},
         {{"--size", "720x1280"}, Options{.width = 720, .height = 1280}},
-        {{"--size=64X16384"}, Options{.width = 64, .height = 16384}},
+        {{"--size=64X8192"}, Options{.width = 64, .height = 8192}},
         {{"--seed", "0"}, Options{.seed = 0}},
         {{"--seed", "18446744073709551615"}, Options{.seed = UINT64_MAX}},
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
         {{"--screenshot=shot.png"}, Options{.screenshotPath = "shot.png"}},
         {{"--trace", "/tmp/t/trace"}, Options{.tracePath = "/tmp/t/trace"}},
+        // Joined with "=", a value may begin with dashes.
+        {{"--prefs=--autoplay"}, Options{.prefsPath = "--autoplay"}},
+        {{"--screenshot", "-shot.png"}, Options{.screenshotPath = "-shot.png"}},
         {{"--autoplay", "--start-level", "3", "--levels=14"},
          Options{.autoplay = true, .levels = 14, .startLevel = 3}},
         {{"--headless", "--frames", "30", "--seed", "7", "--size", "600x1000"},
@@ -93,7 +96,7 @@ TEST(CommandLine, RefusesBadValuesNamingTheOptionAndTheValue) {
         {{"--size", "540x"}, {"--size"}},
         {{"--size", "x960"}, {"--size"}},
         {{"--size", "63x960"}, {"--size", "'63x960'"}},
-        {{"--size", "540x16385"}, {"--size"}},
+        {{"--size", "540x8193"}, {"--size", "from 64 to 8192"}},
         {{"--size", "540x960x3"}, {"--size"}},
         {{"--size", "540 x 960"}, {"--size"}},
         {{"--seed", "-1"}, {"--seed", "'-1'"}},
@@ -119,6 +122,12 @@ TEST(CommandLine, RefusesMissingValuesAndValuesGivenToFlags) {
         {{"--screenshot"}, {"--screenshot", "needs a value"}},
         {{"--headless=yes"}, {"--headless", "takes no value"}},
         {{"--help=1"}, {"--help", "takes no value"}},
+        // A value left out before the next option is not taken for that option's name.
+        {{"--prefs", "--autoplay"},
+         {"--prefs", "needs a value", "'--autoplay'", "--prefs=--autoplay"}},
+        {{"--screenshot", "--headless", "--frames", "5"}, {"--screenshot", "'--headless'"}},
+        {{"--trace", "--"}, {"--trace", "needs a value", "'--'"}},
+        {{"--frames", "--5"}, {"--frames", "needs a value", "'--5'"}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));

@@ -393,6 +393,22 @@ class Storm {
         return false;
     }
 
+    // Up, or on its way up, by its own motions; a sinking tile is on its way to rest. The
+    // entry animation moves tiles too, but never to a raised height, and only while the
+    // input gate is still shut or just opening.
+    static bool Raised(const game::Boxlet& tile) {
+        if (tile.isMoveDown) return false;
+        const float top = std::min(tile.toUp, tile.toUpFind);
+        return tile.isMoveUp || tile.State == game::Boxlet::state::selecting ||
+               tile.node()->position().y >= top - 1e-3f;
+    }
+    // The player's choice, or one of the hint's two cells.
+    static bool ChosenOrHinted(const game::TypeAction& rules, int r, int c) {
+        const game::Vec2 cell(r, c);
+        return (rules.pos1 && *rules.pos1 == cell) || (rules.found0 && *rules.found0 == cell) ||
+               (rules.found1 && *rules.found1 == cell);
+    }
+
     static std::string Cell(int r, int c) {
         // Not a literal + a temporary: g++ 12 at -O3 misreads that as an overlapping copy.
         return std::string(1, '(').append(std::to_string(r)) + ", " + std::to_string(c) + ")";
@@ -433,7 +449,8 @@ class Storm {
         if (cellTiles_ != createdTiles_) return "a tile object was lost or duplicated";
 
         // While a level is on the board: map marks exactly the live tiles, each in its
-        // own cell, and each kind on the board is there an even number of times.
+        // own cell, and each kind on the board is there an even number of times; once the
+        // tiles are in, no live tile is raised without a choice or a hint holding it up.
         const bool levelOn = MainState::state == MainState::State::Ingame ||
                              MainState::state == MainState::State::GameOver;
         bool removalOnScreen = false;
@@ -463,6 +480,10 @@ class Storm {
                                std::to_string(tile.index);
                     }
                     ++kindCounts_[static_cast<std::size_t>(tile.index)];
+                    if (MainState::allowButton && Raised(tile) && !ChosenOrHinted(rules, r, c)) {
+                        return "the tile at " + Cell(r, c) +
+                               " is raised while nothing chooses or hints it";
+                    }
                 }
             }
             for (std::size_t k = 0; k < kindCounts_.size(); ++k) {
@@ -699,6 +720,28 @@ TEST_F(StormFindingTest, PauseAskedAsTheTimeRunsOutLeavesTheLoseScreenUnpaused) 
     EXPECT_FALSE(rules().isPause);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(pausePanel()->activeSelf());
+}
+
+TEST_F(StormFindingTest, AReshuffleDuringARiseLowersTheTileItLetsGo) {
+    Tap(*canvas->startGameScript, "ContinueButton");
+    Settle();
+    for (int i = 0; i < 600 && !MainState::allowButton; ++i) driver.Step();
+    driver.StepSeconds(0.5);  // the last row of the entry has landed
+    game::Boxlet& chosen = *(*rules().listScipt)(2, 2);
+    driver.TapScreen(*driver.ScreenPointOf(*chosen.node()));
+    Tap(*canvas->inGameScript, "ReshuffleButton");  // acts while the tile still rises
+    driver.Step();
+    ASSERT_TRUE(chosen.isMoveUp);
+    driver.StepSeconds(1.0);
+    EXPECT_FALSE(rules().pos1.has_value());
+    const auto& tiles = *rules().listScipt;
+    for (int r = 1; r < rules().row - 1; ++r) {
+        for (int c = 1; c < rules().col - 1; ++c) {
+            const game::Boxlet& t = *tiles(r, c);
+            EXPECT_EQ(t.State, game::Boxlet::state::free) << "(" << r << ", " << c << ")";
+            EXPECT_FLOAT_EQ(t.node()->position().y, t.toDown) << "(" << r << ", " << c << ")";
+        }
+    }
 }
 
 TEST_F(StormFindingTest, ATileRemovedWhileItSinksStaysRemoved) {

@@ -1,6 +1,8 @@
 // The fade: darkening, one middle step at full cover, clearing; on unscaled time.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "flow/FaderControl.h"
@@ -8,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/flow/FlowScene.h"
 
 namespace {
 
@@ -129,5 +132,55 @@ TEST_F(FaderTest, OverlappingFadesEachRunTheirOwnMiddleStepOnce) {
     EXPECT_EQ(second.calls, 1);
     EXPECT_LT(first.at, second.at);
 }
+
+// --- the screen root's fader: which of two requests is taken
+
+using Overlap = FaderControl::Overlap;
+
+struct SecondRequest {
+    const char* name;
+    Overlap first;
+    Overlap second;
+    int framesBetween;  // 0: the same frame; the fade's half is 17 frames at 60 per second
+    bool secondRuns;
+    friend void PrintTo(const SecondRequest& r, std::ostream* os) { *os << r.name; }
+};
+
+class FadeMainTest : public ::testing::TestWithParam<SecondRequest> {};
+
+TEST_P(FadeMainTest, ASecondRequestIsRefusedOnlyWhileAScreenChangeIsOnItsWayToFullCover) {
+    const SecondRequest c = GetParam();
+    game::test::FlowScene flow;
+    std::vector<std::string> ran;
+    FaderControl::FadeMain([&] { ran.push_back("first"); }, c.first);
+    flow.driver.Step(c.framesBetween);
+    FaderControl::FadeMain([&] { ran.push_back("second"); }, c.second);
+    flow.FinishFade();
+    flow.driver.Step(60);
+    const std::vector<std::string> expected = c.secondRuns
+                                                  ? std::vector<std::string>{"first", "second"}
+                                                  : std::vector<std::string>{"first"};
+    EXPECT_EQ(ran, expected);
+    EXPECT_FALSE(flow.fader().image->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fader, FadeMainTest,
+    ::testing::Values(
+        // Two quick taps: the second change is meant for a screen the first is leaving.
+        SecondRequest{"ChangeThenChangeInOneFrame", Overlap::Refuse, Overlap::Refuse, 0, false},
+        SecondRequest{"ChangeThenChangeWhileDarkening", Overlap::Refuse, Overlap::Refuse, 10,
+                      false},
+        // The first change's screen is up under the clearing cover and takes requests.
+        SecondRequest{"ChangeThenChangeWhileClearing", Overlap::Refuse, Overlap::Refuse, 20, true},
+        // A middle step that checks for itself is never refused, and never refuses others.
+        SecondRequest{"ChangeThenSelfCheckedWhileDarkening", Overlap::Refuse, Overlap::Allow, 10,
+                      true},
+        SecondRequest{"SelfCheckedThenChangeWhileDarkening", Overlap::Allow, Overlap::Refuse, 10,
+                      true},
+        SecondRequest{"SelfCheckedTwiceInOneFrame", Overlap::Allow, Overlap::Allow, 0, true}),
+    [](const ::testing::TestParamInfo<SecondRequest>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

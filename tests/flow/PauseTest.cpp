@@ -2,6 +2,8 @@
 // each restoring the time scale before anything else happens.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/flow/FlowScene.h"
@@ -23,6 +25,14 @@ struct TimeScaleAtHide : engine::Component {
 
 struct PauseTest : ::testing::Test {
     Flow flow;
+
+    static engine::Node* Named(engine::Node& n, const std::string& name) {
+        if (n.name() == name) return &n;
+        for (std::size_t i = 0; i < n.childCount(); ++i) {
+            if (engine::Node* found = Named(n.child(i), name)) return found;
+        }
+        return nullptr;
+    }
     TimeScaleAtHide* spy = nullptr;
 
     // A level with its tiles in and its countdown running.
@@ -121,10 +131,60 @@ TEST_F(PauseTest, RestartReplaysTheSameLevelWithFullCountersAndAFreshTimer) {
 TEST_F(PauseTest, BackKeyWhilePausedPausesAgainInsteadOfLeaving) {
     PauseLevel(3);
     flow.driver.PressBack();
+    EXPECT_TRUE(flow.fader().image->enabled());  // a fade that changes nothing
     flow.FinishFade();
     EXPECT_EQ(flow.OnScreen(), Flow::kPaused);
     EXPECT_EQ(MainState::state, State::Ingame);
     EXPECT_EQ(Time::timeScale(), 0.f);
 }
+
+TEST_F(PauseTest, BackKeyDuringTheResumeFadeEndsPausedWithThePauseButtonsAnswering) {
+    PauseLevel(3);
+    engine::Node& resume = *Named(*flow.pause().node(), "ResumeButton");
+    flow.driver.TapWidget(resume);
+    flow.driver.StepSeconds(0.15);  // the button has acted: the resume fade darkens
+    ASSERT_TRUE(flow.fader().image->enabled());
+    flow.driver.PressBack();  // play is about to come back: the back key pauses it
+    flow.FinishFade();
+    flow.driver.Step(30);
+    EXPECT_EQ(flow.OnScreen(), Flow::kPaused);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_TRUE(flow.rules().isPause);
+    // The pause screen came back afresh, so its resume button takes the next tap.
+    flow.driver.TapWidget(resume);
+    flow.driver.StepSeconds(0.15);
+    flow.FinishFade();
+    EXPECT_EQ(flow.OnScreen(), Flow::kPlaying);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// The pause's middle step, in what the screen may have become since it was asked for.
+struct PauseStep {
+    const char* name;
+    void (*before)(Flow&);  // what happened while the screen darkened
+    bool pauses;
+    friend void PrintTo(const PauseStep& p, std::ostream* os) { *os << p.name; }
+};
+
+class PauseStepTest : public PauseTest, public ::testing::WithParamInterface<PauseStep> {};
+
+TEST_P(PauseStepTest, PausesOnlyTheLevelStillInPlay) {
+    PlayLevel(3);
+    GetParam().before(flow);
+    const State state = MainState::state;
+    flow.pause().Midle();
+    EXPECT_EQ(flow.rules().isPause, GetParam().pauses);
+    EXPECT_EQ(Time::timeScale(), GetParam().pauses ? 0.f : 1.f);
+    EXPECT_EQ(Flow::Shown(flow.pause()), GetParam().pauses);
+    EXPECT_EQ(MainState::state, state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, PauseStepTest,
+    ::testing::Values(PauseStep{"InPlay", [](Flow&) {}, true},
+                      PauseStep{"LevelLost", [](Flow& f) { f.lost().GameOver(); }, false},
+                      PauseStep{"Restarted", [](Flow& f) { f.pause().MidleRestart(); }, false},
+                      PauseStep{"WentHome", [](Flow& f) { f.pause().MidleHome(); }, false}),
+    [](const ::testing::TestParamInfo<PauseStep>& info) { return std::string(info.param.name); });
 
 }  // namespace

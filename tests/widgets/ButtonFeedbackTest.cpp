@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "flow/MainAudio.h"
+#include "platform/App.h"
 #include "platform/AudioDevice.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/RecordingAudio.h"
 #include "platform/Scene.h"
@@ -363,6 +366,63 @@ TEST_F(ButtonFeedbackColliderTest, ADeactivatedButtonComesBackAtRestAndClickable
     EXPECT_FALSE(button->running);
     Signal(*node, {PointerPhase::Down, PointerPhase::Up});
     EXPECT_EQ(button->clicks, 2);
+}
+
+// A 3D button in front of a camera, reached by screen points as a finger reaches it.
+struct ButtonFeedbackFingerTest : ButtonFeedbackTest {
+    glm::ivec2 savedScreen = engine::App::screenSize();
+    engine::Node* node = nullptr;
+    engine::Node* other = nullptr;  // another collider the finger can press first
+    CountingButton* button = nullptr;
+
+    void SetUp() override {
+        ButtonFeedbackTest::SetUp();
+        engine::App::SetScreen({1080, 1920});
+        scene->CreateNode("camera").AddComponent<engine::Camera>().orthographicSize = 5.f;
+        node = &scene->CreateNode("button");
+        node->SetPosition({1.5f, 0.f, 5.f});
+        node->AddComponent<engine::BoxCollider>();
+        button = &node->AddComponent<CountingButton>();
+        other = &scene->CreateNode("other");
+        other->SetPosition({-1.5f, 0.f, 5.f});
+        other->AddComponent<engine::BoxCollider>();
+        Begin();
+    }
+    void TearDown() override {
+        ButtonFeedbackTest::TearDown();
+        engine::App::SetScreen(savedScreen);
+    }
+    glm::vec2 At(engine::Node& n) const { return driver->ScreenPointOf(n).value(); }
+};
+
+TEST_F(ButtonFeedbackFingerTest, AFingerPressedElsewhereAndSlidOnActsWhenLiftedOnTheButton) {
+    struct Case {
+        const char* pressedOn;
+        std::function<glm::vec2()> where;
+    };
+    const Case cases[] = {
+        {"nothing", [] { return glm::vec2(20.f, 20.f); }},
+        {"another collider", [this] { return At(*other); }},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressedOn);
+        EXPECT_NE(driver->PressScreen(c.where()), node);
+        driver->DragScreen(At(*node));
+        EXPECT_TRUE(button->onPos);
+        EXPECT_EQ(button->clicks, expected);
+        driver->ReleaseScreen(At(*node));
+        EXPECT_EQ(button->clicks, ++expected);
+        EXPECT_EQ(button->clickFrame, Time::frameCount());
+        Step(30);
+        EXPECT_FALSE(button->running);
+    }
+    // Slid on and off again before lifting: nothing.
+    driver->PressScreen(At(*other));
+    driver->DragScreen(At(*node));
+    driver->DragScreen(At(*other));
+    driver->ReleaseScreen(At(*other));
+    EXPECT_EQ(button->clicks, expected);
 }
 
 TEST_F(ButtonFeedbackTest, AButtonGivesTheZoomAlone) {

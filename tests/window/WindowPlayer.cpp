@@ -2,11 +2,15 @@
 // it reads where things are from the game's --trace file, clicks them with xdotool and saves
 // screenshots of what the X server shows.
 //
-//   critter_window_player win|lose OUTDIR -- GAME [GAME OPTIONS...]
+//   critter_window_player win|lose|landscape|heights OUTDIR -- GAME [GAME OPTIONS...]
 //
 // win:  home, selection, level 1 (music switched off at its start, paused and resumed once),
 //       every pair removed to the win, back home and out through the Exit button.
 // lose: a level started directly; one pair removed, then the time limit runs out; home, Exit.
+// heights: a level started directly; a tile chosen and let go again, a pair refused, a hint
+//       shown and taken down by choosing another tile: a screenshot of each next to the
+//       untouched tiles (rest, select, deselect, mismatch, hint, hint-cancel), then the
+//       game is closed.
 // landscape: in a wide window (the game letterboxed in it): every home button clicked, Rate
 //       and More (their pages recorded by a stand-in opener in OUTDIR/opened), level 1 won
 //       from Continue, the selection from Play and back, and out through Exit.
@@ -127,6 +131,56 @@ class Player {
         }
         return ReachResult("LostPanel/TryAgainButton", "lose", kLoseWait) &&
                LeaveThroughHome("LostPanel/HomeButton");
+    }
+
+    bool ShootTileHeights() {
+        if (!WaitFor("the level in play", 30, BoardSettled(0)) || !Shot("rest")) return false;
+        // Two tiles of different kinds near the middle of the board, away from each other.
+        const TraceBlock board = trace_.latest();
+        const TraceTile* chosen = board.TileAt(board.rows / 2, board.cols / 2);
+        const TraceTile* other = nullptr;
+        for (const TraceTile& t : board.tiles) {
+            if (chosen && t.kind != chosen->kind && std::abs(t.r - chosen->r) >= 2) other = &t;
+        }
+        if (!chosen || !other || !chosen->at || !other->at) return Fail("two tiles to choose");
+        const TraceTile a = *chosen, b = *other;
+        const auto up = [](const TraceTile& t) {
+            return [t](const TraceBlock& blk) {
+                const TraceTile* now = blk.TileAt(t.r, t.c);
+                return now && now->selecting && now->at;
+            };
+        };
+        const auto noneUp = [](const TraceBlock& blk) {
+            return !Selected(blk) && blk.AllTilesAtRest();
+        };
+        const auto hinted = [](const TraceBlock& blk) {
+            int raised = 0;
+            for (const TraceTile& t : blk.tiles) raised += t.selecting && t.at ? 1 : 0;
+            return raised == 2;
+        };
+        if (!TapUntil([&](const TraceBlock&) { return a.at; }, "the tile to rise", up(a)) ||
+            !Shot("select") ||
+            !TapUntil([&](const TraceBlock&) { return a.at; }, "the tile to sink", noneUp) ||
+            !Shot("deselect") ||
+            !TapUntil([&](const TraceBlock&) { return a.at; }, "the tile to rise", up(a)) ||
+            !TapUntil([&](const TraceBlock&) { return b.at; }, "the pair to be refused", noneUp) ||
+            !Shot("mismatch") || !TapButton("InGamePanel/HintButton", hinted) || !Shot("hint")) {
+            return false;
+        }
+        // Any tile outside the hint: choosing it takes the hint down.
+        const TraceBlock shown = trace_.latest();
+        const TraceTile* outside = nullptr;
+        for (const TraceTile& t : shown.tiles) {
+            if (!t.selecting && t.at) outside = &t;
+        }
+        if (!outside) return Fail("a tile outside the hint");
+        const TraceTile c = *outside;
+        const auto onlyC = [&](const TraceBlock& blk) {
+            const TraceTile* s = Selected(blk);
+            return s && s->r == c.r && s->c == c.c && blk.AllTilesAtRest();
+        };
+        return TapUntil([&](const TraceBlock&) { return c.at; }, "the hint to go down", onlyC) &&
+               Shot("hint-cancel");
     }
 
     bool PlayLandscape() {
@@ -455,10 +509,11 @@ class Player {
 
 int main(int argc, char** argv) {
     const std::string usage =
-        "usage: critter_window_player win|lose|landscape OUTDIR -- GAME [OPTIONS...]";
+        "usage: critter_window_player win|lose|landscape|heights OUTDIR -- GAME [OPTIONS...]";
     const std::string scenario = argc > 1 ? argv[1] : "";
     if (argc < 5 || std::string(argv[3]) != "--" ||
-        (scenario != "win" && scenario != "lose" && scenario != "landscape")) {
+        (scenario != "win" && scenario != "lose" && scenario != "landscape" &&
+         scenario != "heights")) {
         std::fprintf(stderr, "%s\n", usage.c_str());
         return 2;
     }
@@ -466,6 +521,7 @@ int main(int argc, char** argv) {
     if (!player.Launch(std::vector<std::string>(argv + 4, argv + argc))) return 1;
     const bool ok = scenario == "win"         ? player.PlayLevelOneToAWin()
                     : scenario == "landscape" ? player.PlayLandscape()
+                    : scenario == "heights"   ? player.ShootTileHeights()
                                               : player.LoseALevel();
     return ok ? 0 : 1;
 }
