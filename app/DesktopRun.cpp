@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "app/AwayFromGame.h"
 #include "app/BuildScene.h"
 #include "app/DirectStart.h"
 #include "app/TraceWriter.h"
@@ -56,6 +57,7 @@ engine::RunDesc DesktopRun::Describe() {
         if (loop_->frames() == 1) LogFirstFrame();
     };
     desc.event = [this](const engine::RunEvent& e) {
+        HandleAwayFromGame(e);
         if (onEvent_) onEvent_(e);
     };
     desc.cleanup = [this](engine::Scene& scene) {

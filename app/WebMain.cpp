@@ -1,6 +1,8 @@
 // critter-link in the browser: sets up prefs, log and random generator, then hands one
-// frame at a time to the page's animation callback. main() returns before the first
-// frame, so everything the frames use lives on the heap for as long as the page.
+// frame at a time to the page's animation callback, at most 60 a second whatever the
+// display's rate. main() returns before the first frame, so everything the frames use
+// lives on the heap for as long as the page. The board pictures arrive behind the home
+// screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
 //
 // For the page's test the game also answers two calls: critter_web_probe (the state, where
 // things show in CSS pixels, whether a press is held) and critter_web_next_tap (the next
@@ -18,10 +20,12 @@
 #include "app/DesktopRun.h"
 #include "board/TypeAction.h"
 #include "flow/FaderControl.h"
+#include "flow/InGameScript.h"
 #include "flow/ItemUnit.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/PauseScript.h"
 #include "flow/SelectLevelScript.h"
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
@@ -32,17 +36,21 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebPictures.h"
 #include "platform/web/WebPrefs.h"
 
 namespace {
 
 // Where --preload-file mounts the build's assets in the page's file system.
 constexpr const char* kAssetRoot = "/assets";
+// The game's frame rate; faster displays skip animation frames to keep to it.
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 struct WebApp {
     explicit WebApp(const game::CommandLine::Options& options)
@@ -59,6 +67,8 @@ struct WebApp {
     double frameMsMax = 0.0;
     int framesMeasured = 0;
     bool shownFirst = false;
+    bool picturesIn = false;
+    double nextFrameAt = 0.0;  // ms, emscripten_get_now's clock
 };
 
 WebApp* g_app = nullptr;
@@ -76,6 +86,11 @@ void LogRemovals(WebApp& app) {
 void Frame(void* arg) {
     WebApp& app = *static_cast<WebApp*>(arg);
     const double t0 = emscripten_get_now();
+    // A little early still counts, so a 60 Hz display never drops one to jitter; falling
+    // behind by more than a frame starts the count again instead of rushing to catch up.
+    if (t0 < app.nextFrameAt - 2.0) return;
+    app.nextFrameAt = t0 > app.nextFrameAt + kFrameMs ? t0 + kFrameMs : app.nextFrameAt + kFrameMs;
+    if (!app.picturesIn) app.picturesIn = engine::WebPictures::Poll();
     app.run.RunOneFrame();
     const double ms = emscripten_get_now() - t0;
     app.frameMsSum += ms;
@@ -85,6 +100,38 @@ void Frame(void* arg) {
     if (!app.shownFirst) {
         app.shownFirst = true;
         engine::WebPage::FirstFrameShown();
+    }
+}
+
+// Active or not: before the first frame the home screen may not be switched on yet.
+engine::Node* FindAny(engine::Node& n, const std::string& name) {
+    if (n.name() == name) return &n;
+    for (std::size_t i = 0; i < n.childCount(); ++i) {
+        if (engine::Node* found = FindAny(n.child(i), name)) return found;
+    }
+    return nullptr;
+}
+
+// A page cannot close itself, and a button that does nothing visible is worse than none:
+// the browser's own back (from the home screen) and tab controls leave the game on the web.
+// The home screen's row of round buttons closes up around the gap.
+void DropExit(engine::Node& home) {
+    engine::Node* exit = FindAny(home, "ExitButton");
+    engine::Node* caption = FindAny(home, "ExitButtonCaption");
+    engine::Node* rate = FindAny(home, "RateButton");
+    engine::Node* more = FindAny(home, "MoreButton");
+    if (!exit || !caption || !rate || !more) return;
+    exit->SetActive(false);
+    caption->SetActive(false);
+    const float x = (rate->GetComponent<engine::RectTransform>()->anchoredPosition.x +
+                     more->GetComponent<engine::RectTransform>()->anchoredPosition.x) /
+                    2.f;
+    for (const char* name :
+         {"RateButton", "RateButtonCaption", "MoreButton", "MoreButtonCaption"}) {
+        if (engine::Node* n = FindAny(home, name)) {
+            if (auto* rect = n->GetComponent<engine::RectTransform>())
+                rect->anchoredPosition.x -= x;
+        }
     }
 }
 
@@ -144,19 +191,20 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
     }
     const bool fading =
         canvas->faderScript && canvas->faderScript->image && canvas->faderScript->image->enabled();
-    char numbers[320];
+    char numbers[352];
     std::snprintf(numbers, sizeof numbers,
                   "\"state\":\"%s\",\"allowButton\":%s,\"fading\":%s,\"selected\":%s,"
                   "\"paused\":%s,\"removed\":%d,\"pairs\":%d,\"winShown\":%s,\"level\":%d,"
                   "\"maxLevel\":%d,\"star1\":%d,\"frameMs\":%.3f,\"frameMaxMs\":%.3f,"
-                  "\"frames\":%d,\"held\":%s",
+                  "\"frames\":%d,\"held\":%s,\"pauseShown\":%s",
                   StateName(game::MainState::state),
                   game::MainState::allowButton ? "true" : "false", fading ? "true" : "false",
                   rules.pos1 ? "true" : "false", rules.isPause ? "true" : "false", rules.number,
                   rules.winValue, canvas->winScript->allowButton ? "true" : "false",
                   game::Settings::GetLevel(), maxLevel, game::Settings::GetStar(1),
                   app.framesMeasured ? app.frameMsSum / app.framesMeasured : 0.0, app.frameMsMax,
-                  app.framesMeasured, app.run.pointerHeld() ? "true" : "false");
+                  app.framesMeasured, app.run.pointerHeld() ? "true" : "false",
+                  canvas->pauseScript->node()->activeInHierarchy() ? "true" : "false");
     app.frameMsSum = app.frameMsMax = 0.0;
     app.framesMeasured = 0;
     app.probe =
@@ -165,6 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
         ",\"cell\":" +
         PointOf(game::MainState::state == game::MainState::State::Select ? cell : nullptr) +
         ",\"exit\":" + PointOf(canvas->startGameScript->node()->FindActive("ExitButton")) +
+        ",\"pauseButton\":" + PointOf(canvas->inGameScript->node()->FindActive("PauseButton")) +
         ",\"continue\":" + PointOf(canvas->winScript->node()->FindActive("ContinueButton")) +
         ",\"adCard\":" + AdCard() + "}";
     return app.probe.c_str();
@@ -183,6 +232,7 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_next_tap() {
 int main() {
     engine::Random::SeedFromSystem();
     engine::Resources::SetRoot(kAssetRoot);
+    const bool picturesLater = engine::WebPictures::Announce(kAssetRoot);
     game::CommandLine::Options options;
     g_app = new WebApp(options);
     engine::PrefsStore::Install(&g_app->prefs);
@@ -197,8 +247,11 @@ int main() {
         engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
         return 1;
     }
-    engine::WebPage::Install();
-    // 0 frames per second: the browser's animation frames pace the game.
+    g_app->picturesIn = !picturesLater;
+    if (game::MainCanvas* canvas = game::MainCanvas::Main())
+        DropExit(*canvas->startGameScript->node());
+    engine::WebPage::Install([] { return game::MainState::state == game::MainState::State::Home; });
+    // 0 frames per second: the browser's animation frames drive the loop, Frame paces it.
     emscripten_set_main_loop_arg(Frame, g_app, 0, 0);
     return 0;
 }

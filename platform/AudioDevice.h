@@ -18,6 +18,9 @@ class AudioDevice {
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetLoop(int voice, bool loop) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+    // Silences the whole output while the app is out of sight (voices keep their state and
+    // go on where they are when it is lifted).
+    virtual void SetSuspended(bool suspended) = 0;
 
     static AudioDevice& Current();
     // nullptr restores the built-in silent device.

@@ -2,6 +2,9 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 namespace {
@@ -25,8 +28,14 @@ void Write(LogLevel level, std::string_view line) {
     if (s.capture) {
         s.capture(level, line);
     } else {
+#ifdef __EMSCRIPTEN__
+        // The browser's console by level: stderr would make every line a warning there.
+        emscripten_log(EM_LOG_CONSOLE | (level == LogLevel::Error ? EM_LOG_ERROR : EM_LOG_INFO),
+                       "%.*s", static_cast<int>(line.size()), line.data());
+#else
         std::fprintf(stderr, "critter-link %s: %.*s\n", tag, static_cast<int>(line.size()),
                      line.data());
+#endif
     }
     if (s.file) {
         std::fprintf(s.file, "%s: %.*s\n", tag, static_cast<int>(line.size()), line.data());

@@ -30,6 +30,8 @@ class RecordingAudio : public AudioDevice {
     void SetVolume(int voice, float volume) override;
     void SetLoop(int voice, bool loop) override;
     bool IsPlaying(int voice) const override;
+    void SetSuspended(bool suspended) override { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     const std::vector<struct Play>& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
@@ -46,6 +48,7 @@ class RecordingAudio : public AudioDevice {
     };
     std::vector<Voice> voices_;
     std::vector<struct Play> plays_;
+    bool suspended_ = false;
 };
 
 }  // namespace engine

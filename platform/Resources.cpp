@@ -150,6 +150,27 @@ void Resources::Provide(const std::string& folder, std::vector<Texture> textures
     }
 }
 
+bool Resources::Refill(const std::string& folder) {
+    const auto it = Cache().find(folder);
+    if (it == Cache().end()) return false;
+    const std::filesystem::path dir = std::filesystem::path(Root()) / folder;
+    bool all = true;
+    for (const std::unique_ptr<Texture>& tex : it->second.owned) {
+        const std::filesystem::path file = dir / (tex->name + ".png");
+        std::optional<Texture> decoded = Decode(file);
+        if (!decoded) {
+            Log::Error("cannot decode picture " + file.string());
+            MarkBroken(file.string());
+            all = false;
+            continue;
+        }
+        tex->width = decoded->width;
+        tex->height = decoded->height;
+        tex->rgba = std::move(decoded->rgba);
+    }
+    return all;
+}
+
 void Resources::Clear() {
     Cache().clear();
     Broken().clear();

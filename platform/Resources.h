@@ -29,6 +29,11 @@ class Resources {
     static const std::vector<std::string>& broken();
     // Tests and generators put textures under a folder name without files.
     static void Provide(const std::string& folder, std::vector<Texture> textures);
+    // Decodes <root>/<folder>/<name>.png into each texture Provide put under the folder,
+    // in place, so everything holding them sees the pixels: for pictures that arrive after
+    // start-up (the browser loads the board's behind the home screen). False when the
+    // folder was never provided or a file is missing or broken (logged and marked).
+    static bool Refill(const std::string& folder);
     // Forgets the loaded folders and the broken assets.
     static void Clear();
 };

@@ -1,14 +1,21 @@
 // The browser build's test: serves the page on 127.0.0.1 and plays it in Debian's Chromium
 // at a phone's viewport, by touch, the way a person would: play, the open level cell, pairs
-// of tiles until the level is won; then a reload must find the progress kept, and the
-// browser's back must keep the page. On a desktop page a mouse drag released beside the
-// canvas must end there. Screenshots of home, the level and the win screen
-// and the figures (load time, file sizes, frame times) go to --out.
+// of tiles until the level is won; then a reload must find the progress kept. On the way:
+// on a thin network the loading screen counts up and the home screen comes before the
+// board pictures; the installed-app checks (Chromium's installability errors, the
+// manifest's icons, the service worker) and an offline reload that plays on with the
+// progress; a pinch selects nothing; a hidden page pauses the level and silences the sound;
+// the safe-area insets keep the game off the notch; a 120 Hz display still gets 60 game
+// frames a second; the browser's back stays in the game but leaves the site from the home
+// screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
+// drag released beside the canvas must end there.
+// Screenshots (loading, home, level, win, pause, insets, turn) and the figures (load
+// time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
 // playwright-core is found through NODE_PATH (installed by web/run-test.sh).
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { serve } from './serve.mjs';
 
@@ -30,23 +37,29 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 
 // Software WebGL 2 (SwiftShader) on a machine without a GPU; audio waits for a gesture as
 // on a phone; nothing reaches outside this machine.
-const browser = await chromium.launch({
+const launch = {
     executablePath: args.chromium ?? '/usr/bin/chromium',
     headless: true,
     ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
         '--autoplay-policy=document-user-activation-required', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-});
+};
+const browser = await chromium.launch(launch);
+// Chromium installs nothing from an incognito profile: the player's own session gets a
+// profile on disk.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-web-profile-'));
 const { server, url } = await serve(dir);
 
 // Console lines of a page, with a way to wait for one that matches.
 function watch(page) {
     const lines = [];
+    const warnings = [];
     const waiters = [];
     page.on('console', (m) => {
         const text = m.text();
         lines.push(text);
+        if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
         for (const w of waiters.splice(0)) {
             if (!w.re.test(text)) waiters.push(w);
             else w.resolve(text.match(w.re));
@@ -55,6 +68,7 @@ function watch(page) {
     page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
     return {
         lines,
+        warnings,
         waitFor(re, ms = 60000) {
             const seen = lines.find((l) => re.test(l));
             if (seen) return Promise.resolve(seen.match(re));
@@ -92,12 +106,70 @@ async function until(page, what, test, ms = 60000) {
     }
 }
 
+// The game says where things are on its canvas, which sits below any safe-area inset.
 async function tap(page, point, what) {
     if (!point) fail(`nothing to tap for ${what}`);
-    await page.touchscreen.tap(point[0], point[1]);
+    const [left, top] = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top];
+    });
+    await page.touchscreen.tap(left + point[0], top + point[1]);
 }
 
+let pacing = null;  // game frames a second on an emulated 120 Hz display
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// The page's audio contexts' states (Emscripten's OpenAL keeps one per AL context).
+const audioStates = (page) => page.evaluate(() => Object.values(AL.contexts).filter(Boolean)
+    .map((c) => c.audioCtx.state));
+
+// A hidden page as browsers report it: visibilityState and hidden change, then the event
+// fires on the document. Headless Chromium never hides a page by itself.
+async function setHidden(page, hidden) {
+    await page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+}
+
+// Pairs by touch until the board is empty; each pair is a first tap that selects and a
+// second that removes. A tap on a tile still settling after a slide or a reshuffle is
+// dropped by the game, as for a person; the next look at the board tries again. `enough`
+// may stop earlier.
+async function playPairs(page, log, pairs, enough = () => false) {
+    let missed = 0;
+    for (;;) {
+        const before = await probe(page);
+        if (before.state !== 'Ingame' || enough(before)) return before;
+        const next = await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap()));
+        if (next === 'null') {
+            await page.waitForTimeout(50);
+            continue;
+        }
+        await tap(page, JSON.parse(next), 'a tile');
+        let p;
+        try {
+            p = await until(page, 'the tap to land', (q) => q.selected !== before.selected ||
+                q.removed !== before.removed || q.state !== 'Ingame', 3000);
+            missed = 0;
+        } catch (e) {
+            if (++missed >= 10) throw e;
+            continue;
+        }
+        if (p.removed > before.removed) {
+            await log.waitFor(new RegExp(`critter-web: pairs removed ${p.removed} of ${pairs}`), 10000);
+        }
+    }
+}
+
+async function openLevel(page) {
+    let p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
+    await tap(page, p.play, 'the play button');
+    p = await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading && q.cell);
+    await tap(page, p.cell, 'the open level cell');
+    return until(page, 'the level to open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading);
+}
 
 try {
     // --- cold loads: a fresh profile each, nothing cached -------------------------
@@ -112,10 +184,45 @@ try {
         await context.close();
     }
 
-    // --- a person plays ------------------------------------------------------------
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
+    // --- a thin network: the loading screen counts up, the home screen comes before the
+    // board pictures and takes no tap until they are in --------------------------------
+    {
+        const context = await browser.newContext(phone);
+        const page = await context.newPage();
+        const log = watch(page);
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+        });
+        await page.goto(url, { waitUntil: 'commit' });
+        const shown = await page.waitForFunction(() => {
+            const t = document.querySelector('#loading .percent');
+            const n = t && Number.parseInt(t.textContent, 10);
+            return n >= 20 && n < 100 ? t.textContent : null;
+        }, null, { timeout: 30000, polling: 50 });
+        const percent = await shown.jsonValue();
+        await page.screenshot({ path: path.join(out, 'loading.png') });
+        const title = await page.textContent('#loading .title');
+        if (title !== 'Critter Link' || !/^\d+ %$/.test(percent)) fail(`the loading screen shows "${title}", "${percent}"`);
+        await log.waitFor(/critter-web: first frame/, 30000);
+        let p = await until(page, 'the home screen before the pictures', (q) => q.state === 'Home' && q.play, 10000);
+        if (log.lines.some((l) => /pictures in/.test(l))) fail('the board pictures came with the first frame, not behind it');
+        await tap(page, p.play, 'the play button while the pictures load');
+        await page.waitForTimeout(400);
+        p = await probe(page);
+        if (!log.lines.some((l) => /pictures in/.test(l)) && p.state !== 'Home') {
+            fail(`a tap left the home screen before the board pictures were in: ${JSON.stringify(p)}`);
+        }
+        await log.waitFor(/critter-web: pictures in/, 30000);
+        await context.close();
+    }
+
+    // --- a person plays, in a profile of their own ----------------------------------
+    const context = await chromium.launchPersistentContext(profile, { ...launch, ...phone });
+    const page = context.pages()[0] ?? await context.newPage();
     const log = watch(page);
+    const cdp = await context.newCDPSession(page);
     await page.goto(url);
     await log.waitFor(/critter-web: first frame/);
     const canvas = await page.evaluate(() => {
@@ -127,8 +234,30 @@ try {
         fail(`the canvas is not the phone's full screen at its pixel density: ${JSON.stringify(canvas)}`);
     }
     let p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
+    // A page cannot close itself: the web's home screen has no Exit button.
+    if (p.exit) fail(`the home screen shows an Exit button on the web at ${JSON.stringify(p.exit)}`);
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(out, 'home.png') });
+
+    // --- installable: no installability errors, every manifest icon loads at its size ---
+    await log.waitFor(/critter-web: offline ready/, 60000);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail(`Chromium would not install the app: ${JSON.stringify(installabilityErrors)}`);
+    const icons = await page.evaluate(async () => {
+        const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+        const extra = ['icons/apple-touch-icon.png', 'icons/favicon-32.png'].map((src) => ({ src, sizes: '' }));
+        return Promise.all([...manifest.icons, ...extra].map((icon) => new Promise((resolve) => {
+            const img = new Image();
+            img.onload = () => resolve({ ...icon, got: `${img.naturalWidth}x${img.naturalHeight}` });
+            img.onerror = () => resolve({ ...icon, got: 'error' });
+            img.src = icon.src;
+        })));
+    });
+    const badIcons = icons.filter((i) => i.got === 'error' || (i.sizes && i.sizes !== i.got));
+    const purposes = new Set(icons.map((i) => i.purpose));
+    if (badIcons.length || !purposes.has('any') || !purposes.has('maskable')) {
+        fail(`the manifest's icons do not all load at their sizes: ${JSON.stringify(icons)}`);
+    }
 
     await tap(page, p.play, 'the play button');
     await log.waitFor(/critter-web: audio running/, 10000);
@@ -138,32 +267,35 @@ try {
     await page.screenshot({ path: path.join(out, 'level.png') });
     const pairs = p.pairs;
 
-    // Pairs by touch until the board is empty; each pair is a first tap that selects and a
-    // second that removes. A tap on a tile still settling after a slide or a reshuffle is
-    // dropped by the game, as for a person; the next look at the board tries again.
+    // --- a pinch selects nothing: the second finger lands before the first one's press
+    // counts, on the tile the first is on --------------------------------------------------
+    // The two fingers land in one task of the page, as the browser hands them over when
+    // they come together; the game must not take the first one's press on its own. (Sent
+    // over CDP one by one, a loaded machine can hold the second back past the game's 90 ms.)
+    const tile = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap())));
+    if (!tile) fail('no tile to pinch on');
+    await page.evaluate(([x, y]) => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        const finger = (id, dx, dy) => new Touch({ identifier: id, target: canvas, clientX: r.left + x + dx,
+            clientY: r.top + y + dy, pageX: r.left + x + dx, pageY: r.top + y + dy, radiusX: 5, radiusY: 5, force: 1 });
+        const send = (type, touches, changed) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true }));
+        const a = finger(1, 0, 0);
+        const b = finger(2, 60, 80);
+        send('touchstart', [a], [a]);
+        send('touchstart', [a, b], [b]);
+        const a2 = finger(1, -20, -30);
+        const b2 = finger(2, 80, 110);
+        send('touchmove', [a2, b2], [a2, b2]);
+        send('touchend', [], [a2, b2]);
+    }, tile);
+    await page.waitForTimeout(500);
+    p = await probe(page);
+    if (p.selected || p.removed !== 0) fail(`a pinch selected a tile: ${JSON.stringify(p)}`);
+
     play.counting = true;
-    let missed = 0;
-    for (;;) {
-        const before = await probe(page);
-        if (before.state !== 'Ingame') break;
-        const next = await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap()));
-        if (next === 'null') {
-            await page.waitForTimeout(50);
-            continue;
-        }
-        await tap(page, JSON.parse(next), 'a tile');
-        try {
-            p = await until(page, 'the tap to land', (q) => q.selected !== before.selected ||
-                q.removed !== before.removed || q.state !== 'Ingame', 3000);
-            missed = 0;
-        } catch (e) {
-            if (++missed >= 10) throw e;
-            continue;
-        }
-        if (p.removed > before.removed) {
-            await log.waitFor(new RegExp(`critter-web: pairs removed ${p.removed} of ${pairs}`), 10000);
-        }
-    }
+    await playPairs(page, log, pairs);
     play.counting = false;
     // The interstitial shown at a win is closed by its button, above the card's corner.
     p = await until(page, 'the win', (q) => q.state === 'GameOver', 30000);
@@ -195,28 +327,122 @@ try {
     log.clear();
     await page.reload();
     await log.waitFor(/critter-web: first frame/);
+    await log.waitFor(/critter-web: pictures in/, 20000);
     p = await until(page, 'the home screen after the reload', (q) => q.state === 'Home' && q.play);
     if (p.maxLevel !== 2 || String(p.star1) !== stored.star1) {
         fail(`the reload lost the progress: stored ${JSON.stringify(stored)}, the game has ${JSON.stringify(p)}`);
     }
 
-    // --- back stays on the page ----------------------------------------------------
-    await tap(page, p.play, 'the play button');  // a gesture, so the back trap is armed
-    await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading);
-    const before = page.url();
-    await page.evaluate(() => history.back());
-    p = await until(page, 'back to lead home', (q) => q.state === 'Home' && !q.fading, 10000);
-    if (page.url() !== before) fail(`back left the page for ${page.url()}`);
+    // --- insets: in a notched phone's standalone window the game keeps out of them ---
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.waitForTimeout(300);
+    const laidOut = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom };
+    });
+    if (laidOut.top !== insets.top || laidOut.bottom !== 844 - insets.bottom) {
+        fail(`the canvas does not keep out of the safe-area insets ${JSON.stringify(insets)}: ${JSON.stringify(laidOut)}`);
+    }
 
-    // --- Exit cannot close a page: the game goes on at home ------------------------
-    p = await until(page, 'the home screen to settle', (q) => q.state === 'Home' && !q.fading && q.exit);
-    await tap(page, p.exit, 'the exit button');
-    await page.waitForTimeout(1000);
-    await probe(page);  // restarts the frame count
+    // --- hidden: a level in play pauses as its pause button does, the sound stops --
+    p = await openLevel(page);
     await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(out, 'insets.png') });
+    if (!(await audioStates(page)).every((st) => st === 'running')) {
+        fail(`the sound is not running before the page is hidden: ${await audioStates(page)}`);
+    }
+    await setHidden(page, true);
+    p = await until(page, 'the hidden page to pause the level', (q) => q.paused && q.pauseShown && !q.fading, 10000);
+    await log.waitFor(/critter-web: audio suspended/, 5000);
+    const hiddenAudio = await audioStates(page);
+    if (hiddenAudio.some((st) => st !== 'suspended')) fail(`the hidden page still plays sound: ${hiddenAudio}`);
+    log.clear();
+    await setHidden(page, false);
+    await log.waitFor(/critter-web: audio running/, 5000);
+    await page.waitForTimeout(300);
     p = await probe(page);
-    if (p.state !== 'Home' || !p.play || p.frames === 0) {
-        fail(`after Exit the game is not running at home: ${JSON.stringify(p)}`);
+    if (!p.paused || !p.pauseShown || p.state !== 'Ingame') fail(`back on the page the pause screen is not up: ${JSON.stringify(p)}`);
+    await page.screenshot({ path: path.join(out, 'pause.png') });
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+
+    // --- offline: the installed app plays on, from its own cache, with the progress --
+    await context.setOffline(true);
+    log.clear();
+    await page.reload();
+    await log.waitFor(/critter-web: first frame/);
+    await log.waitFor(/critter-web: pictures in/, 20000);
+    p = await until(page, 'the home screen offline', (q) => q.state === 'Home' && q.play);
+    if (p.maxLevel !== 2) fail(`offline the progress is gone: ${JSON.stringify(p)}`);
+    p = await openLevel(page);
+    if (p.level !== 2) fail(`offline the level opened is not the stored one: ${JSON.stringify(p)}`);
+    p = await playPairs(page, log, p.pairs, (q) => q.removed >= 2);
+    if (p.removed < 2) fail(`offline the level did not play: ${JSON.stringify(p)}`);
+    await context.setOffline(false);
+
+    // --- back: in the game it is the game's back key; on the home screen it leaves --
+    await page.evaluate(() => history.back());
+    p = await until(page, 'back to pause the level', (q) => q.paused && q.pauseShown && !q.fading, 10000);
+    if (page.url() !== url) fail(`back in a level left the page for ${page.url()}`);
+    log.clear();
+    await page.reload();
+    await log.waitFor(/critter-web: pictures in/, 20000);
+    p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
+    await page.touchscreen.tap(20, 420);  // a gesture on the background, so back is the game's
+    await page.waitForTimeout(300);
+    await page.evaluate(() => history.back());
+    await page.waitForURL((u) => u.href !== url, { timeout: 10000 }).catch(() => {
+        fail('back on the home screen stayed on the page');
+    });
+
+    const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
+    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+    // The game's information lines are console info; Chromium's own notice that audio
+    // waits for a gesture is the one warning a first visit has.
+    const warned = log.warnings.filter((l) => !/AudioContext was not allowed to start/.test(l));
+    if (warned.length) fail(`the page wrote warnings or errors to the console:\n${warned.join('\n')}`);
+    await context.close();
+
+    // --- a 120 Hz display: animation frames twice as often, the game keeps to 60 ---
+    {
+        const fast = await browser.newContext(phone);
+        await fast.addInitScript(() => {
+            window.rafCalls = 0;
+            window.requestAnimationFrame = (fn) => setTimeout(() => { ++window.rafCalls; fn(performance.now()); }, 1000 / 120);
+        });
+        const fpage = await fast.newPage();
+        const flog = watch(fpage);
+        await fpage.goto(url);
+        await flog.waitFor(/critter-web: first frame/);
+        await fpage.waitForTimeout(500);
+        await probe(fpage);  // restarts the frame count
+        const calls0 = await fpage.evaluate(() => window.rafCalls);
+        const t0 = Date.now();
+        await fpage.waitForTimeout(2000);
+        const f = await probe(fpage);
+        const seconds = (Date.now() - t0) / 1000;
+        const calls = (await fpage.evaluate(() => window.rafCalls)) - calls0;
+        const gameRate = f.frames / seconds;
+        pacing = { displayHz: calls / seconds, gameHz: gameRate };
+        if (calls / seconds < 90) fail(`the emulated 120 Hz display ran at ${calls / seconds} Hz; nothing is shown`);
+        if (gameRate > 62 || gameRate < 40) fail(`on a 120 Hz display the game ran ${gameRate} frames a second`);
+        await fast.close();
+    }
+
+    // --- a phone on its side: the card asks to turn it back ----------------------
+    {
+        const side = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+        const spage = await side.newPage();
+        const slog = watch(spage);
+        await spage.goto(url);
+        await slog.waitFor(/critter-web: first frame/);
+        const turn = await spage.evaluate(() => {
+            const card = document.getElementById('turn');
+            return { display: getComputedStyle(card).display, text: card.textContent };
+        });
+        if (turn.display === 'none' || !/Turn your phone/.test(turn.text)) fail(`no "turn your phone" card on its side: ${JSON.stringify(turn)}`);
+        await spage.screenshot({ path: path.join(out, 'turn.png') });
+        await side.close();
     }
 
     // --- a desktop mouse: the press lands on the canvas, the release wherever it comes up
@@ -225,11 +451,15 @@ try {
     const dlog = watch(dpage);
     await dpage.goto(url);
     await dlog.waitFor(/critter-web: first frame/);
+    if (await dpage.evaluate(() => getComputedStyle(document.getElementById('turn')).display) !== 'none') {
+        fail('a wide desktop window shows the "turn your phone" card');
+    }
     const box = await dpage.evaluate(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return [r.left, r.top];
     });
     const onPage = (pt) => [box[0] + pt[0], box[1] + pt[1]];
+    await dlog.waitFor(/critter-web: pictures in/, 20000);
     let d = await until(dpage, 'the home screen on a desktop', (q) => q.state === 'Home' && !q.fading && q.play);
     await dpage.mouse.click(...onPage(d.play));
     d = await until(dpage, 'the level selection by mouse', (q) => q.state === 'Select' && !q.fading && q.cell);
@@ -250,26 +480,26 @@ try {
     if (deskErrors.length) fail(`the desktop page reported errors:\n${deskErrors.join('\n')}`);
     await desk.close();
 
-    const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
-    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
-
     const sizes = {};
-    for (const ext of ['wasm', 'js', 'data', 'html']) {
-        const bytes = fs.readFileSync(path.join(dir, `critter-link.${ext}`));
-        sizes[ext] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+    for (const f of ['critter-link.wasm', 'critter-link.js', 'critter-link.data', 'critter-link.html', 'pictures.data']) {
+        const file = path.join(dir, 'site', f);
+        sizes[f] = { raw: fs.statSync(file).size, br: fs.statSync(`${file}.br`).size };
     }
     const figures = {
         firstFrameMs: { median: median(firstFrames), all: firstFrames },
         sizes,
         gameFrameMs: { mean: play.frames ? play.msSum / play.frames : null, max: play.maxMs, frames: play.frames },
         browserFrameMs: { median: median(rafMs), max: Math.max(...rafMs) },
+        pacingOn120Hz: pacing,
         pairsRemovedByTouch: pairs,
         canvas,
     };
     fs.writeFileSync(path.join(out, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`web figures: ${JSON.stringify(figures)}`);
+    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn (.png)`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();
     server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
 }

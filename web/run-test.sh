@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's test, run by CTest from the native build: configures and builds the
 # web preset into one fixed folder (a second suite finds it built and only re-checks it),
-# installs playwright-core there from web/package-lock.json, and plays the page.
+# installs playwright-core there from web/package-lock.json, and plays the page (the web
+# build installs its own tools from web/tools).
 #   web/run-test.sh CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
 set -euo pipefail
 chromium=$1
@@ -11,7 +12,7 @@ build=${CRITTER_WEB_BUILD_DIR:-build/web}
 # Debian's Emscripten runs its JavaScript tools with the node modules Debian ships.
 export NODE_PATH=/usr/share/nodejs
 [ -f "$build/CMakeCache.txt" ] || cmake --preset web -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 npm_dir=$build/web-npm
 if ! cmp -s web/package-lock.json "$npm_dir/.installed-lock" ||

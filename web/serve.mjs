@@ -1,36 +1,38 @@
-// Serves the browser build on 127.0.0.1: the four files of the page and nothing else.
+// Serves the browser build's site/ folder on 127.0.0.1 the way a good static host does:
+// brotli or gzip twins when the browser takes them, ETag and Last-Modified validators, and
+// "no-cache" so every file is checked (a 304 costs no body) while the service worker
+// serves an installed app without asking. sirv does the serving (pinned in web/tools).
 //   node web/serve.mjs [BUILD_DIR=build/web] [--port 8080]
 // The test imports serve() to get a server on a free port.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
-const kFiles = {
-    '/critter-link.html': 'text/html; charset=utf-8',
-    '/critter-link.js': 'text/javascript; charset=utf-8',
-    '/critter-link.wasm': 'application/wasm',
-    '/critter-link.data': 'application/octet-stream',
-};
+// The page's start; a bare "/" gets it as a directory index would.
+const kPage = '/critter-link.html';
 
+// `dir` is the build folder: the site is its site/, the server its web-tools-npm/ install.
 export function serve(dir, port = 0) {
+    const require = createRequire(path.join(dir, 'web-tools-npm', 'package.json'));
+    const sirv = require('sirv');
+    const files = sirv(path.join(dir, 'site'), {
+        dev: false,
+        etag: true,
+        gzip: true,
+        brotli: true,
+        setHeaders(res) {
+            res.setHeader('Cache-Control', 'no-cache');
+        },
+    });
     const server = http.createServer((req, res) => {
-        let name = new URL(req.url, 'http://127.0.0.1').pathname;
-        if (name === '/') name = '/critter-link.html';
-        const type = kFiles[name];
-        if (!type || (req.method !== 'GET' && req.method !== 'HEAD')) {
-            res.writeHead(404).end();
+        if (req.method !== 'GET' && req.method !== 'HEAD') {
+            res.writeHead(405).end();
             return;
         }
-        fs.stat(path.join(dir, name), (err, st) => {
-            if (err) {
-                res.writeHead(404).end();
-                return;
-            }
-            res.writeHead(200, { 'Content-Type': type, 'Content-Length': st.size, 'Cache-Control': 'no-cache' });
-            if (req.method === 'HEAD') res.end();
-            else fs.createReadStream(path.join(dir, name)).pipe(res);
-        });
+        if (new URL(req.url, 'http://127.0.0.1').pathname === '/') req.url = kPage;
+        files(req, res, () => res.writeHead(404).end());
     });
     return new Promise((resolve, reject) => {
         server.once('error', reject);
@@ -45,8 +47,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     const portAt = args.indexOf('--port');
     const port = portAt >= 0 ? Number(args.splice(portAt, 2)[1]) : 8080;
     const dir = path.resolve(args[0] ?? 'build/web');
-    if (!fs.existsSync(path.join(dir, 'critter-link.html'))) {
-        console.error(`no critter-link.html in ${dir}: build it with cmake --preset web && cmake --build --preset web`);
+    if (!fs.existsSync(path.join(dir, 'site', 'sw.js'))) {
+        console.error(`no site/ in ${dir}: build it with cmake --preset web && cmake --build --preset web`);
         process.exit(1);
     }
     const { url } = await serve(dir, port);

@@ -236,4 +236,8 @@ ALuint OpenALAudio::BufferFor(const AudioClip& clip) {
     return entry.buffer;
 }
 
+void OpenALAudio::SetSuspended(bool suspended) {
+    alListenerf(AL_GAIN, suspended ? 0.f : 1.f);
+}
+
 }  // namespace engine

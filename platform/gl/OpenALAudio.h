@@ -32,6 +32,9 @@ class OpenALAudio final : public AudioDevice {
     void SetVolume(int voice, float volume) override;
     void SetLoop(int voice, bool loop) override;
     bool IsPlaying(int voice) const override;
+    // The listener's gain: the one switch every OpenAL (the browser's too) has for all of
+    // the output at once.
+    void SetSuspended(bool suspended) override;
 
     std::size_t cachedBufferCount() const { return buffers_.size(); }
 

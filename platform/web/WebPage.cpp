@@ -1,14 +1,35 @@
-// The page glue in JavaScript (EM_JS) and the back key's entry point.
+// The page glue in JavaScript (EM_JS) and its entry points: back key and visibility.
 #include "platform/web/WebPage.h"
 
 #include <emscripten/emscripten.h>
 
 #include "platform/Input.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+std::function<bool()> g_backLeaves;
+// Timer frames of a hidden page: enough for a pause begun there to finish its fade.
+constexpr int kHiddenFrameMs = 250;
+
+}  // namespace
 
 extern "C" {
-// Called by the page's popstate handler.
-EMSCRIPTEN_KEEPALIVE void critter_web_back() {
+// Called by the page's popstate handler: 1 when the game took the back key, 0 when the
+// browser should go on back out of the site.
+EMSCRIPTEN_KEEPALIVE int critter_web_back() {
+    if (g_backLeaves && g_backLeaves()) return 0;
     engine::Input::QueueBack();
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void critter_web_visibility(int hidden) {
+    if (hidden) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenFrameMs);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    engine::RunLoop::Post({hidden ? engine::LifeEvent::Hidden : engine::LifeEvent::Visible, {}});
 }
 }
 
@@ -16,15 +37,26 @@ namespace {
 
 // clang-format off
 EM_JS(void, critter_page_install, (), {
-    var resume = function() {
-        // Emscripten's OpenAL keeps one Web Audio context per AL context.
-        if (typeof AL === "undefined" || !AL.contexts) return;
+    // Emscripten's OpenAL keeps one Web Audio context per AL context.
+    var contexts = function() {
+        var out = [];
+        if (typeof AL === "undefined" || !AL.contexts) return out;
         for (var id in AL.contexts) {
             var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-            if (ctx && ctx.state === "suspended") {
-                ctx.resume().then(function() { console.log("critter-web: audio running"); });
-            }
+            if (ctx) out.push(ctx);
         }
+        return out;
+    };
+    var heard = false;  // a gesture has let the sound start
+    var resume = function() {
+        if (document.hidden) return;
+        contexts().forEach(function(ctx) {
+            if (ctx.state !== "suspended") return;
+            ctx.resume().then(function() {
+                heard = true;
+                console.log("critter-web: audio running");
+            });
+        });
     };
     var trapped = false;
     var trapBack = function() {
@@ -32,12 +64,30 @@ EM_JS(void, critter_page_install, (), {
         trapped = true;
         history.pushState({critterBack: true}, "");
         window.addEventListener("popstate", function() {
-            _critter_web_back();
-            history.pushState({critterBack: true}, "");
+            if (_critter_web_back()) {
+                history.pushState({critterBack: true}, "");
+            } else {
+                // Out of the site, as back on any other page's start would.
+                trapped = false;
+                history.back();
+            }
         });
     };
     ["touchend", "click", "keydown"].forEach(function(type) {
         document.addEventListener(type, function() { resume(); trapBack(); }, true);
+    });
+    document.addEventListener("visibilitychange", function() {
+        var hidden = document.visibilityState === "hidden";
+        if (hidden) {
+            contexts().forEach(function(ctx) {
+                if (ctx.state === "running") {
+                    ctx.suspend().then(function() { console.log("critter-web: audio suspended"); });
+                }
+            });
+        } else if (heard) {
+            resume();
+        }
+        _critter_web_visibility(hidden ? 1 : 0);
     });
 });
 
@@ -50,7 +100,8 @@ EM_JS(void, critter_page_first_frame, (), {
 
 namespace engine {
 
-void WebPage::Install() {
+void WebPage::Install(std::function<bool()> backLeaves) {
+    g_backLeaves = std::move(backLeaves);
     critter_page_install();
 }
 

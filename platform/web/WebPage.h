@@ -1,20 +1,29 @@
-// What the page adds around the game: sound that starts with the first tap, the
-// browser's back (Android's back key) as the game's back key, and word to the page
-// when the first frame is up.
+// What the page adds around the game: sound that starts with the first tap and stops while
+// the page is hidden, the browser's back (Android's back key) as the game's back key except
+// on the home screen, where it leaves the site, and word to the page when the first frame
+// is up.
 #pragma once
+
+#include <functional>
 
 namespace engine {
 
 class WebPage {
   public:
+    // `backLeaves`: whether the back key would leave the game (the home screen); the
+    // browser's back then goes on out of the site instead of staying on the page.
     // Call once, after the sound device is open. Browsers keep audio suspended until a
     // gesture; the first touchend, click or key resumes it in that very event, so the
     // tap that starts things is already heard. After that gesture a history entry of our
-    // own is pushed: the browser's back then pops it (Input's back key) and it is pushed
-    // again, so back never leaves the page. Before any gesture back leaves as usual,
-    // since browsers skip entries pushed without one.
-    static void Install();
-    // Tells the page the first frame is drawn (it hides its loading line).
+    // own is pushed: the browser's back pops it and becomes the game's back key, and it is
+    // pushed again, unless backLeaves says the game is where back leaves it. Before any
+    // gesture back leaves as usual, since browsers skip entries pushed without one.
+    // Hiding the page suspends every audio context in the event itself and posts Hidden to
+    // the run loop; as a hidden page gets no animation frames, the loop goes on timer
+    // frames (browsers run them about once a second there) until the page is shown again
+    // (Visible, animation frames, the contexts that ran resume).
+    static void Install(std::function<bool()> backLeaves);
+    // Tells the page the first frame is drawn (it hides its loading screen).
     static void FirstFrameShown();
 };
 

@@ -2,6 +2,7 @@
 #include "platform/web/WebPointer.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include "platform/Input.h"
@@ -11,9 +12,19 @@ namespace engine {
 namespace {
 
 WebPointer::Sink g_sink;
-// The finger being followed; others are ignored until it lifts, as a one-finger game does.
+bool g_held = false;
+// The finger being followed; a second finger ends its press without a tap, so a pinch
+// selects nothing.
 bool g_fingerDown = false;
 int g_finger = 0;
+// A press is handed on only after kPressDelayMs with no second finger (or at once when the
+// finger lifts or moves first): the game selects a tile on the press itself.
+constexpr double kPressDelayMs = 90.0;
+bool g_pressPending = false;
+long g_pressTimer = 0;
+glm::vec2 g_pressAt{0.f};
+// After a second finger, every finger must lift before a new press counts.
+bool g_waitAllUp = false;
 constexpr glm::vec2 kOffCanvas{-1.f, -1.f};
 
 glm::vec2 ToPixels(long x, long y) {
@@ -28,33 +39,75 @@ const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
     return nullptr;
 }
 
+void HandOnPress() {
+    if (!g_pressPending) return;
+    g_pressPending = false;
+    emscripten_clear_timeout(g_pressTimer);
+    if (g_sink) g_sink(true, g_pressAt);
+}
+
+void OnPressDelay(void*) {
+    g_pressTimer = 0;
+    HandOnPress();
+}
+
+// Ends the followed finger's press off the canvas, so it taps nothing; a press not yet
+// handed on is dropped.
+void CancelPress() {
+    if (g_pressPending) {
+        g_pressPending = false;
+        emscripten_clear_timeout(g_pressTimer);
+    } else if (g_fingerDown && g_sink) {
+        g_sink(false, kOffCanvas);
+    }
+    g_fingerDown = false;
+}
+
+int FingersLeft(const EmscriptenTouchEvent& e) {
+    int left = 0;
+    for (int i = 0; i < e.numTouches; ++i) left += e.touches[i].isChanged ? 0 : 1;
+    return left;
+}
+
 // Returning true cancels the browser's default: no scrolling or zooming, and none of the
 // mouse events a browser makes up after a tap, which would press a second time.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (g_fingerDown) return EM_TRUE;
+        int started = 0;
+        const EmscriptenTouchPoint* first = nullptr;
         for (int i = 0; i < e->numTouches; ++i) {
-            const EmscriptenTouchPoint& t = e->touches[i];
-            if (!t.isChanged) continue;
-            g_fingerDown = true;
-            g_finger = t.identifier;
-            const glm::vec2 p = ToPixels(t.targetX, t.targetY);
-            Input::SetPointerPosition(p);
-            if (g_sink) g_sink(true, p);
-            break;
+            if (!e->touches[i].isChanged) continue;
+            if (!first) first = &e->touches[i];
+            ++started;
         }
+        if (g_fingerDown || started > 1 || e->numTouches > started) {
+            CancelPress();
+            g_waitAllUp = true;
+            return EM_TRUE;
+        }
+        if (!first || g_held || g_waitAllUp) return EM_TRUE;
+        g_fingerDown = true;
+        g_finger = first->identifier;
+        g_pressAt = ToPixels(first->targetX, first->targetY);
+        Input::SetPointerPosition(g_pressAt);
+        g_pressPending = true;
+        g_pressTimer = emscripten_set_timeout(OnPressDelay, kPressDelayMs, nullptr);
         return EM_TRUE;
     }
+    if (type != EMSCRIPTEN_EVENT_TOUCHMOVE && FingersLeft(*e) == 0) g_waitAllUp = false;
     const EmscriptenTouchPoint* t = g_fingerDown ? Followed(*e) : nullptr;
     if (!t) return EM_TRUE;
     const glm::vec2 p = ToPixels(t->targetX, t->targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        // The system took the gesture: the press ends without tapping what it was on.
+        CancelPress();
+        return EM_TRUE;
+    }
+    HandOnPress();
     Input::SetPointerPosition(p);
     if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return EM_TRUE;
     g_fingerDown = false;
-    // A cancelled touch (the system took the gesture) lets go off the canvas, so the
-    // press ends without tapping what it was on.
-    const glm::vec2 at = type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? kOffCanvas : p;
-    if (g_sink) g_sink(false, at);
+    if (g_sink) g_sink(false, p);
     return EM_TRUE;
 }
 
@@ -70,7 +123,7 @@ bool g_mouseDown = false;
 // must land on the canvas; the moves and the release are followed on the whole window, so a
 // drag that leaves the canvas still ends where the button comes up.
 EM_BOOL OnCanvasMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-    if (g_fingerDown || g_mouseDown || e->button != 0) return EM_FALSE;
+    if (g_held || g_fingerDown || g_mouseDown || e->button != 0) return EM_FALSE;
     g_mouseDown = true;
     const glm::vec2 p = ToPixels(e->targetX, e->targetY);
     Input::SetPointerPosition(p);
@@ -92,6 +145,10 @@ EM_BOOL OnWindowMouse(int type, const EmscriptenMouseEvent* e, void*) {
 }
 
 }  // namespace
+
+void WebPointer::Hold(bool held) {
+    g_held = held;
+}
 
 void WebPointer::Attach(Sink sink) {
     g_sink = std::move(sink);

@@ -1,6 +1,7 @@
 // Touches and the mouse on the page's canvas as presses, drags and releases of the one
 // finger the game is played with. GLFW's own emulation is not used: it reports a touch
-// at the previous touch's position and adds a second press per tap.
+// at the previous touch's position and adds a second press per tap. A touch press reaches the
+// game a moment after the finger lands, so a second finger can still take it back.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@ class WebPointer {
     // Registers the canvas's touch and mouse callbacks; drags update Input's pointer
     // position. One sink at a time; a new Attach replaces it.
     static void Attach(Sink sink);
+    // While held, new presses are ignored (one in progress runs to its release).
+    static void Hold(bool held);
 };
 
 }  // namespace engine

@@ -1,0 +1,99 @@
+// Makes the built page an installable app that plays offline, in <build>/site, the folder
+// any static host can serve as it is: the page's files and icons, the web app manifest, the
+// service worker (Workbox precaching every file of the page under a cache named after this
+// build) and the .br/.gz twins that servers with precompression hand out.
+//
+//   node web/pwa.mjs --dir <build> --tools <build>/web-tools-npm
+//
+// The icons (assets/webicons.mjs) are in <build>/icons already. workbox-build comes from
+// web/tools (pinned in its package-lock.json), installed under --tools.
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+
+function fail(message) {
+    console.error(`critter web app: ${message}`);
+    process.exit(1);
+}
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+if (!args.dir || !args.tools) fail('usage: pwa.mjs --dir BUILD --tools NPM_DIR');
+const build = path.resolve(args.dir);
+const dir = path.join(build, 'site');
+const require = createRequire(path.join(path.resolve(args.tools), 'package.json'));
+const { generateSW } = require('workbox-build');
+
+// Everything the page loads; the service worker holds exactly these and the icons.
+const BUILT = ['critter-link.html', 'critter-link.js', 'critter-link.wasm', 'critter-link.data',
+    'pictures.js', 'pictures.data'];
+const PAGE = [...BUILT, 'manifest.webmanifest'];
+fs.rmSync(dir, { recursive: true, force: true });
+fs.mkdirSync(dir, { recursive: true });
+for (const f of BUILT) {
+    if (!fs.existsSync(path.join(build, f))) fail(`${path.join(build, f)} is missing`);
+    fs.copyFileSync(path.join(build, f), path.join(dir, f));
+}
+fs.cpSync(path.join(build, 'icons'), path.join(dir, 'icons'), { recursive: true });
+fs.rmSync(path.join(dir, 'icons', 'icons.json'));
+const { icons, sky } = JSON.parse(fs.readFileSync(path.join(build, 'icons', 'icons.json'), 'utf8'));
+
+const manifest = {
+    name: 'Critter Link',
+    short_name: 'Critters',
+    description: 'Link pairs of animal tiles before the time runs out.',
+    id: './critter-link.html',
+    start_url: './critter-link.html',
+    scope: './',
+    display: 'fullscreen',
+    display_override: ['fullscreen', 'standalone'],
+    orientation: 'portrait',
+    theme_color: sky[0],
+    background_color: sky[sky.length - 1],
+    categories: ['games'],
+    icons,
+};
+fs.writeFileSync(path.join(dir, 'manifest.webmanifest'), `${JSON.stringify(manifest, null, 2)}\n`);
+
+// The build id: the page's bytes, so an unchanged rebuild keeps its cache and any change
+// gets a cache of its own.
+const hash = crypto.createHash('sha256');
+for (const f of [...PAGE, ...fs.readdirSync(path.join(dir, 'icons')).sort().map((i) => `icons/${i}`)]) {
+    hash.update(f).update(fs.readFileSync(path.join(dir, f)));
+}
+const buildId = hash.digest('hex').slice(0, 12);
+
+// No skipWaiting or clientsClaim: a page keeps the build it started with, and a new build's
+// worker takes over when the app is next launched, so no running level ever mixes two
+// builds' files. Activating deletes the caches of older builds.
+const { count, size, warnings } = await generateSW({
+    globDirectory: dir,
+    globPatterns: [...PAGE, 'icons/*.png'],
+    swDest: path.join(dir, 'sw.js'),
+    cacheId: `critter-link-${buildId}`,
+    cleanupOutdatedCaches: true,
+    directoryIndex: 'critter-link.html',
+    navigateFallback: 'critter-link.html',
+    inlineWorkboxRuntime: true,
+    sourcemap: false,
+    mode: 'production',
+    maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
+    // The worker's first install fetches every file the page has just loaded. Without a
+    // revision in the URL it asks the HTTP cache, which the no-cache validators answer
+    // with a 304 instead of the whole site a second time; a new build still gets its new
+    // files, as its cache is a fresh one and every file is revalidated.
+    dontCacheBustURLsMatching: /./,
+});
+for (const w of warnings) console.warn(`critter web app: workbox: ${w}`);
+
+for (const f of [...PAGE, 'sw.js']) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    fs.writeFileSync(path.join(dir, `${f}.gz`), zlib.gzipSync(bytes, { level: 9 }));
+    fs.writeFileSync(path.join(dir, `${f}.br`), zlib.brotliCompressSync(bytes, {
+        params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    }));
+}
+fs.writeFileSync(path.join(dir, 'build-id.txt'), `${buildId}\n`);
+console.log(`critter web app: build ${buildId}, ${count} files (${size} bytes) precached`);
