@@ -1,3 +1,4 @@
+// The shared zoom step of the selection screen's cells and arrows.
 #include "flow/TapZoom.h"
 
 #include <algorithm>

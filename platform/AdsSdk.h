@@ -3,10 +3,11 @@
 // objects (AdsBannerView.h, AdsInterstitialAd.h) with load, show, hide and destroy, and
 // their events. It serves no real ads: a load completes after a simulated delay of unscaled
 // time (or fails with a set message), and what is on screen is described here for the
-// renderer to draw as clearly labelled placeholders. A real SDK can take its place behind
-// the same calls.
+// game's widgets to show as clearly labelled placeholders (the renderer knows nothing of
+// ads). A real SDK can take its place behind the same calls.
 //
-// Timing: the scene calls Tick once per frame, after the frame's tasks. Tick completes the
+// Timing: the game's scene calls Tick once per frame, as a frame hook after the frame's
+// tasks. Tick completes the
 // loads that are due, closes an interstitial card whose time is up, then hands out every
 // event collected since the last Tick, in the order they happened. Events never arrive in
 // the middle of a caller's call, and those of an ad destroyed meanwhile are dropped; events
@@ -65,8 +66,8 @@ class AdsSdk {
     };
     // The newest visible banner: a strip of its pixel size, centred, at its edge.
     static Placeholder BannerPlaceholder();
-    // While an interstitial is up the whole screen belongs to it: the renderer dims
-    // everything and draws this card over it.
+    // While an interstitial is up the whole screen belongs to it: the placeholder widgets
+    // dim everything and show this card over it.
     static Placeholder InterstitialPlaceholder();
     // The id of the interstitial whose card is up, 0 when none is.
     static uint64_t interstitialOnScreen();

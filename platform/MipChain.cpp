@@ -1,3 +1,4 @@
+// The CPU box filter that halves a picture for its next mipmap level.
 #include "platform/MipChain.h"
 
 #include <algorithm>

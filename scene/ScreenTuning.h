@@ -188,6 +188,8 @@ inline constexpr float kAdTextFontMax = 48.f;
 inline constexpr float kAdTagX = 24.f;  // the tag's left margin, and the text's right one
 inline constexpr float kAdTagWidth = 120.f;
 inline constexpr float kAdTextLeft = 150.f;
+// The card's size before the ads service places it where its interstitial shows.
+inline constexpr glm::vec2 kAdCardSize{900.f, 1400.f};
 inline constexpr float kAdCardTagY = 120.f;
 inline constexpr glm::vec2 kAdCardTagBox{600.f, 200.f};
 inline constexpr float kAdCardTagFontSize = 180.f;

@@ -4,15 +4,13 @@
 
 #include "app/HeadlessRun.h"
 #include "flow/MainState.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
 #include "platform/Time.h"
+#include "tests/GameWorld.h"
 
 namespace {
 
 TEST(HeadlessRunTest, AutoplayOnAGameThatNoLongerAnswersIsStoppedAsStuckAfterAMinute) {
-    engine::MemoryPrefs prefs;
-    engine::PrefsStore::Install(&prefs);
+    game::test::GameWorld world;
     game::CommandLine::Options options;
     options.headless = true;
     options.autoplay = true;
@@ -31,9 +29,6 @@ TEST(HeadlessRunTest, AutoplayOnAGameThatNoLongerAnswersIsStoppedAsStuckAfterAMi
     EXPECT_GE(ranFor, 60.0);
     EXPECT_LT(ranFor, 61.0);
     EXPECT_EQ(run.figures().levelsWon + run.figures().levelsLost, 0);
-    engine::Time::SetTimeScale(1.f);
-    game::MainState::Restore();
-    engine::PrefsStore::Install(nullptr);
 }
 
 }  // namespace

@@ -35,18 +35,18 @@
 #include "presentation/Boxlet.h"
 #include "presentation/LineControl.h"
 #include "presentation/OrangeMest.h"
+#include "tests/GameWorld.h"
 
 namespace game::test {
 
 // Everything that must outlive the scene: audio device, prefs store, picture sets.
 struct BoardWorld {
-    engine::RecordingAudio audio;
-    engine::MemoryPrefs prefs;
+    GameWorld globals;
+    engine::RecordingAudio& audio = globals.audio;
+    engine::MemoryPrefs& prefs = globals.prefs;
     std::vector<engine::AudioClip> clips;
 
     BoardWorld() {
-        engine::AudioDevice::Install(&audio);
-        engine::PrefsStore::Install(&prefs);
         engine::Resources::Provide("Images1", Pictures("first"));
         engine::Resources::Provide("Images2", Pictures("second"));
         MatControl::SetListMat();
@@ -60,10 +60,6 @@ struct BoardWorld {
     ~BoardWorld() {
         MatControl::Clear();
         engine::Resources::Clear();
-        engine::PrefsStore::Install(nullptr);
-        engine::AudioDevice::Install(nullptr);
-        MainState::Restore();
-        engine::Time::SetTimeScale(1.f);
     }
 
     static std::vector<engine::Texture> Pictures(const std::string& prefix) {

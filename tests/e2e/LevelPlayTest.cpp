@@ -14,6 +14,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using game::MainState;
 using game::Settings;
 
 struct LevelPlayTest : ::testing::Test {
-    engine::MemoryPrefs prefs;
-    LevelPlayTest() { engine::PrefsStore::Install(&prefs); }
-    ~LevelPlayTest() override { engine::PrefsStore::Install(nullptr); }
+    game::test::GameWorld world;
+    engine::MemoryPrefs& prefs = world.prefs;
 };
 
 TEST_F(LevelPlayTest, BuiltInPlayerWinsLevelsOneToFourteenThroughTileTaps) {

@@ -29,12 +29,14 @@
 #include "platform/AudioDevice.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/Image.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/Picking.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/RecordingAudio.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "platform/TextMesh.h"
 #include "platform/Time.h"
 #include "platform/WidgetLayout.h"
@@ -42,6 +44,7 @@
 #include "presentation/Boxlet.h"
 #include "scene/GameScene.h"
 #include "scene/Tuning.h"
+#include "tests/GameWorld.h"
 #include "widgets/OnClickCanvasButton.h"
 #include "widgets/PagedScroll.h"
 
@@ -96,19 +99,13 @@ std::string Describe(const Rect& r) {
 
 class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
   protected:
-    engine::MemoryPrefs prefs;
-    engine::RecordingAudio audio;
-    glm::ivec2 screenBefore = engine::App::screenSize();
+    game::test::GameWorld world{21};  // first: outlives the scene
     std::optional<engine::Scene> scene;
     std::optional<engine::HeadlessDriver> driver;
     game::MainCanvas* canvas = nullptr;
     Node* canvasNode = nullptr;
 
     void SetUp() override {
-        engine::PrefsStore::Install(&prefs);
-        engine::AudioDevice::Install(&audio);
-        engine::AdsSdk::Reset();
-        engine::Random::Seed(21);
         engine::App::SetScreen({GetParam().width, GetParam().height});
         scene.emplace();
         game::GameScene::Build(*scene);
@@ -123,12 +120,6 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
     void TearDown() override {
         driver.reset();
         scene.reset();
-        engine::AdsSdk::Reset();
-        engine::AudioDevice::Install(nullptr);
-        engine::PrefsStore::Install(nullptr);
-        engine::Time::SetTimeScale(1.f);
-        MainState::Restore();
-        engine::App::SetScreen(screenBefore);
     }
 
     Rect ScreenRect() const {
@@ -365,6 +356,19 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
     driver->StepSeconds(0.6);
     EXPECT_EQ(canvas->selectLevelScript->rec->anchoredPosition, top);
 
+    // The footer names the page and dims the arrow with no page past it.
+    const game::PagedScroll& pager =
+        *Named(*canvasNode, "Viewport")->GetComponent<game::PagedScroll>();
+    ASSERT_GT(pager.Pages(), 2);
+    const std::string pages = " / " + std::to_string(pager.Pages());
+    const engine::Text& pageLabel = *Named(*canvasNode, "Page")->GetComponent<engine::Text>();
+    const auto arrowAlpha = [&](const char* name) {
+        return Named(*canvasNode, name)->GetComponent<engine::Image>()->color.w;
+    };
+    EXPECT_EQ(pageLabel.text, "1" + pages);
+    EXPECT_LT(arrowAlpha("PageUpButton"), 1.f);
+    EXPECT_EQ(arrowAlpha("PageDownButton"), 1.f);
+
     // The next page starts with the first level the first page did not show whole.
     int firstHidden = 1;
     while (firstHidden <= 200 && reachable(firstHidden)) ++firstHidden;
@@ -374,6 +378,8 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
     driver->StepSeconds(0.6);
     EXPECT_TRUE(reachable(firstHidden));
     EXPECT_FALSE(reachable(firstHidden - 1));
+    EXPECT_EQ(pageLabel.text, "2" + pages);
+    EXPECT_EQ(arrowAlpha("PageUpButton"), 1.f);
 }
 
 TEST_P(ScreensLayoutTest, EveryPageOfTheSelectionShowsWholeCellsOnlyAndNothingOverThePlanks) {

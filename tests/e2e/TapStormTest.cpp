@@ -44,6 +44,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "presentation/Boxlet.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 #include "widgets/OnClickCanvasButton.h"
 
 namespace {
@@ -159,31 +160,15 @@ struct Coverage {
 
 // Globals the scene reaches, installed before it is built and restored after it is gone.
 struct StormWorld {
-    engine::MemoryPrefs prefs;
-    engine::RecordingAudio audio;
+    game::test::GameWorld globals;
     int urlsOpened = 0;
-    explicit StormWorld(uint64_t seed) {
-        engine::PrefsStore::Install(&prefs);
-        engine::AudioDevice::Install(&audio);
+    explicit StormWorld(uint64_t seed) : globals(seed) {
         engine::App::SetUrlHandler([this](const std::string&) {
             ++urlsOpened;
             return true;
         });
-        engine::App::ClearQuit();
-        engine::AdsSdk::Reset();
-        engine::Random::Seed(seed);
-        engine::Time::SetTimeScale(1.f);
-        MainState::Restore();
     }
-    ~StormWorld() {
-        engine::AdsSdk::Reset();
-        engine::PrefsStore::Install(nullptr);
-        engine::AudioDevice::Install(nullptr);
-        engine::App::SetUrlHandler(nullptr);
-        engine::App::ClearQuit();
-        engine::Time::SetTimeScale(1.f);
-        MainState::Restore();
-    }
+    ~StormWorld() { engine::App::SetUrlHandler(nullptr); }
 };
 
 class Storm {

@@ -49,29 +49,9 @@
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 
 namespace game::test {
-
-// Installed before the scene is built and removed after it is gone.
-struct FlowWorld {
-    engine::MemoryPrefs prefs;
-    engine::RecordingAudio audio;
-    FlowWorld() {
-        engine::PrefsStore::Install(&prefs);
-        engine::AudioDevice::Install(&audio);
-        engine::App::ClearQuit();
-        engine::AdsSdk::Reset();
-        engine::Random::Seed(11);
-    }
-    ~FlowWorld() {
-        engine::AdsSdk::Reset();
-        engine::PrefsStore::Install(nullptr);
-        engine::AudioDevice::Install(nullptr);
-        engine::App::ClearQuit();
-        engine::Time::SetTimeScale(1.f);
-        MainState::Restore();
-    }
-};
 
 class FlowScene {
   public:
@@ -79,7 +59,7 @@ class FlowScene {
     // image first reaches full cover is unambiguous.
     static constexpr float kFade = 0.26f;
 
-    FlowWorld world;  // first: outlives the scene
+    GameWorld world{11};  // first: outlives the scene
     engine::Scene scene;
     engine::HeadlessDriver driver{scene};
     MainCanvas* canvas = nullptr;

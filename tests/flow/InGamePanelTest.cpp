@@ -26,6 +26,7 @@
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 
 namespace {
 
@@ -50,8 +51,9 @@ engine::Texture Picture(const std::string& name) {
 
 class InGamePanelTest : public ::testing::Test {
   public:
-    engine::MemoryPrefs prefs;
-    engine::RecordingAudio audio;
+    game::test::GameWorld world{5};  // first: outlives the scene
+    engine::MemoryPrefs& prefs = world.prefs;
+    engine::RecordingAudio& audio = world.audio;
     // The panel's pictures; each one distinct so a test can tell which is shown.
     engine::Texture soundOn = Picture("sound-on"), soundOff = Picture("sound-off");
     engine::Texture musicOn = Picture("music-on"), musicOff = Picture("music-off");
@@ -62,19 +64,9 @@ class InGamePanelTest : public ::testing::Test {
     InGameScript* panel = nullptr;
     game::MainButton* mainButton = nullptr;
 
-    void SetUp() override {
-        engine::PrefsStore::Install(&prefs);
-        engine::AudioDevice::Install(&audio);
-        engine::Random::Seed(5);
-    }
-
     void TearDown() override {
         driver.reset();
         scene.reset();  // its sources give their voices back to the device first
-        engine::AudioDevice::Install(nullptr);
-        engine::PrefsStore::Install(nullptr);
-        MainState::Restore();
-        engine::Time::SetTimeScale(1.f);
     }
 
     // The real scene with the panel under its canvas (and a stand-alone sound switch,

@@ -35,6 +35,7 @@
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 
 namespace {
 
@@ -114,29 +115,18 @@ engine::Template CellTemplate() {
 
 class LevelSelectTest : public ::testing::Test {
   protected:
-    engine::MemoryPrefs prefs;
-    engine::RecordingAudio audio;
-    glm::ivec2 screenBefore = engine::App::screenSize();
+    game::test::GameWorld world{9};  // first: outlives the scene
+    engine::MemoryPrefs& prefs = world.prefs;
+    engine::RecordingAudio& audio = world.audio;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::HeadlessDriver> driver;
     game::SelectLevelScript* select = nullptr;
     engine::Node* content = nullptr;
     game::SelectLevelClickButton* backButton = nullptr;
 
-    void SetUp() override {
-        engine::PrefsStore::Install(&prefs);
-        engine::AudioDevice::Install(&audio);
-        engine::Random::Seed(9);
-    }
-
     void TearDown() override {
         driver.reset();
         scene.reset();  // its sources give their voices back to the device first
-        engine::AudioDevice::Install(nullptr);
-        engine::PrefsStore::Install(nullptr);
-        MainState::Restore();
-        engine::Time::SetTimeScale(1.f);
-        engine::App::SetScreen(screenBefore);
     }
 
     // The real scene with the selection screen and a fader under its canvas, through its

@@ -11,6 +11,7 @@
 #include "platform/RecordingAudio.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/GameWorld.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ engine::AudioClip Clip(const char* name, double seconds) {
 }
 
 struct MainAudioTest : ::testing::Test {
-    engine::RecordingAudio dev;
+    game::test::GameWorld world;  // first: outlives the scene
+    engine::RecordingAudio& dev = world.audio;
     std::optional<engine::Scene> scene;
     engine::AudioClip chime = Clip("chime", 0.5);
     engine::AudioClip buzz = Clip("buzz", 0.5);
@@ -41,13 +43,9 @@ struct MainAudioTest : ::testing::Test {
                                     {TypeAudio::SoundStar, &ping}};
     static constexpr int kTrue = 0, kFalse = 1, kMusic = 2, kStar = 3;
 
-    void SetUp() override {
-        engine::AudioDevice::Install(&dev);
-        scene.emplace();
-    }
+    void SetUp() override { scene.emplace(); }
     void TearDown() override {
         scene.reset();  // the sources give their voices back to this device
-        engine::AudioDevice::Install(nullptr);
     }
 
     MainAudio& Build(std::vector<InputAudio> list, bool mute = false) {

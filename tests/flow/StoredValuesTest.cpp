@@ -12,6 +12,7 @@
 #include "level/CuberCreater.h"
 #include "platform/TextMesh.h"
 #include "presentation/Boxlet.h"
+#include "tests/GameWorld.h"
 #include "tests/flow/FlowScene.h"
 #include "widgets/PagedScroll.h"
 
@@ -41,7 +42,7 @@ struct StoredSwitches {
 
 // The scene exactly as the game builds it, started on a store that already holds values.
 struct LaunchedScene {
-    game::test::FlowWorld world;
+    game::test::GameWorld world{11};
     engine::Scene scene;
     engine::HeadlessDriver driver{scene};
 

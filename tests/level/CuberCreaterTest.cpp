@@ -22,6 +22,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "presentation/Boxlet.h"
+#include "tests/GameWorld.h"
 
 namespace game {
 namespace {
@@ -55,9 +56,9 @@ std::string PictureOf(const Boxlet& tile) {
 
 // Both picture sets and a prefs store of the test's own, for the builder's lifetime.
 struct FacesAndPrefs {
-    engine::MemoryPrefs prefs;
+    test::GameWorld globals;
+    engine::MemoryPrefs& prefs = globals.prefs;
     FacesAndPrefs() {
-        engine::PrefsStore::Install(&prefs);
         engine::Resources::Provide("Images1", PictureSet("first"));
         engine::Resources::Provide("Images2", PictureSet("second"));
         MatControl::SetListMat();
@@ -65,7 +66,6 @@ struct FacesAndPrefs {
     ~FacesAndPrefs() {
         MatControl::Clear();
         engine::Resources::Clear();
-        engine::PrefsStore::Install(nullptr);
     }
 };
 

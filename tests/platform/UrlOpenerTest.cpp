@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,8 +69,11 @@ TEST_F(UrlOpenerTest, OpenersThatHaveExitedAreReapedByTheFrameLoopsCall) {
     ASSERT_TRUE(engine::App::OpenUrl("https://store.example/developer?id=b"));
     const std::vector<std::string> pids = WaitForOpeners(2);
     ASSERT_EQ(pids.size(), 2u);
-    EXPECT_EQ(Lines("urls"), (std::vector<std::string>{"https://store.example/details?id=a",
-                                                       "https://store.example/developer?id=b"}));
+    // The two openers run side by side, so their lines land in either order.
+    std::vector<std::string> urls = Lines("urls");
+    std::sort(urls.begin(), urls.end());
+    EXPECT_EQ(urls, (std::vector<std::string>{"https://store.example/details?id=a",
+                                              "https://store.example/developer?id=b"}));
     // An exited child stays in the process table (a zombie) until its parent waits for it.
     const auto until = Clock::now() + std::chrono::seconds(10);
     while ((!Gone(pids[0]) || !Gone(pids[1])) && Clock::now() < until) {

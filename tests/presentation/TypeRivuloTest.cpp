@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/GameWorld.h"
 
 namespace game {
 namespace {
@@ -31,7 +32,7 @@ const glm::vec3 kTarget{GameDefine::boxletNormalScale, GameDefine::boxletNormalS
 // A dealt 3 x 4 board: the builder's grids filled as the level start leaves them, every tile
 // parked out of sight at its normal scale, under the builder's node.
 struct TypeRivuloTest : ::testing::Test {
-    engine::MemoryPrefs prefs;
+    test::GameWorld world;  // first: outlives the scene
     engine::Scene scene;
     engine::HeadlessDriver driver{scene};
     engine::Node& boardNode = scene.CreateNode("board");
@@ -41,8 +42,6 @@ struct TypeRivuloTest : ::testing::Test {
     CuberCreater& builder = builderNode.AddComponent<CuberCreater>();
 
     TypeRivuloTest() {
-        engine::PrefsStore::Install(&prefs);
-        MainState::Restore();
         root.cubeCreater = &builder;
         root.typeRivulo = &rivulo;
         builder.numberRow = kR + 2;
@@ -62,11 +61,6 @@ struct TypeRivuloTest : ::testing::Test {
         scene.Awaken();
         driver.Step();  // a level starts inside a frame, with that frame's time step
     }
-    ~TypeRivuloTest() override {
-        MainState::Restore();
-        engine::PrefsStore::Install(nullptr);
-    }
-
     engine::Node& Tile(int i, int j) { return *builder.listBoxlet(i, j); }
     glm::vec3 Post(int i, int j) { return builder.listPost(i, j); }
 

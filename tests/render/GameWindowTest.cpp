@@ -22,6 +22,7 @@
 #include "platform/Scene.h"
 #include "presentation/Boxlet.h"
 #include "scene/GameScene.h"
+#include "tests/GameWorld.h"
 #include "tests/render/RenderWindow.h"
 
 namespace rendertest {
@@ -34,10 +35,8 @@ TEST(GameWindow, ATapAtATilesProjectedPositionSelectsItAndTheBoardIsDrawnThere) 
     RenderWindow* win = RenderWindow::Open({540, 960});
     if (!win) GTEST_SKIP() << "no display to open a window on";
     const glm::ivec2 screen = win->window->framebufferSize();
+    game::test::GameWorld world{7};
     engine::App::SetScreen(screen);
-    engine::MemoryPrefs prefs;
-    engine::PrefsStore::Install(&prefs);
-    engine::Random::Seed(7);
     {
         engine::Scene scene;
         game::GameScene::Build(scene);
@@ -75,7 +74,6 @@ TEST(GameWindow, ATapAtATilesProjectedPositionSelectsItAndTheBoardIsDrawnThere) 
         ASSERT_TRUE(picked.has_value());
         EXPECT_EQ(*picked, game::Vec2(3, 5));
     }
-    engine::PrefsStore::Install(nullptr);
 }
 
 }  // namespace

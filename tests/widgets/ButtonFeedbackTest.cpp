@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/GameWorld.h"
 #include "widgets/Button.h"
 #include "widgets/OnClickButton.h"
 #include "widgets/OnClickCanvasButton.h"
@@ -50,13 +51,13 @@ struct CountingButton : game::OnClickButton {
 };
 
 struct ButtonFeedbackTest : ::testing::Test {
-    engine::RecordingAudio dev;
+    game::test::GameWorld world;  // first: outlives the scene
+    engine::RecordingAudio& dev = world.audio;
     engine::AudioClip click = ClickClip();
     std::optional<engine::Scene> scene;
     std::optional<engine::HeadlessDriver> driver;
 
     void SetUp() override {
-        engine::AudioDevice::Install(&dev);
         scene.emplace();
         auto& audio = scene->CreateNode("audio").AddComponent<game::MainAudio>();
         audio.listInputAudio = {{game::TypeAudio::SoundClick, &click}};
@@ -64,7 +65,6 @@ struct ButtonFeedbackTest : ::testing::Test {
     void TearDown() override {
         driver.reset();
         scene.reset();
-        engine::AudioDevice::Install(nullptr);
     }
     // Awakens what was built and runs one frame, so every Start has run.
     void Begin(double step = engine::HeadlessDriver::kStep) {

@@ -1,0 +1,36 @@
+// The page label, the arrows' dimming and the opening page of the level selection.
+#include "flow/SelectPageBar.h"
+
+#include <cstdint>
+#include <string>
+
+#include "flow/Settings.h"
+#include "widgets/PagedScroll.h"
+
+namespace game {
+
+void SelectPageBar::Follow(PagedScroll& pager) {
+    pager_ = &pager;
+    pager.onPageChanged = [this](int page, int pages) { Show(page, pages); };
+    pager.ShowPage(0, false);
+}
+
+void SelectPageBar::OpenAtHighestUnlocked() {
+    if (!pager_ || columns < 1) return;
+    // Wide arithmetic: the lowest stored int minus one would overflow an int.
+    const int64_t row = (static_cast<int64_t>(Settings::GetMaxLevel()) - 1) / columns;
+    pager_->ShowPage(static_cast<int>(row), false);
+}
+
+void SelectPageBar::Show(int page, int pages) {
+    if (label) label->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    const auto dim = [this](engine::Image* face, engine::Image* icon, bool disabled) {
+        const glm::vec4 c = disabled ? disabledColor : enabledColor;
+        if (face) face->color = c;
+        if (icon) icon->color = c;
+    };
+    dim(upFace, upIcon, page == 0);
+    dim(downFace, downIcon, page == pages - 1);
+}
+
+}  // namespace game
