@@ -58,8 +58,8 @@ void OpenLogBeside(const std::string& prefsPath) {
     if (fs::file_size(log, ec) > kMaxLogBytes && !ec) {
         fs::rename(log, fs::path(log).concat(".old"), ec);
     }
-    engine::Log::SetFile(log.string());
-    if (!fs::exists(log, ec)) engine::Log::Info("no log file: cannot open " + log.string());
+    const std::string error = engine::Log::SetFile(log.string());
+    if (!error.empty()) engine::Log::Info("no log file: cannot open " + error);
 }
 
 // A missing or broken asset (its error line names it) ends the run with this code.

@@ -1,7 +1,13 @@
 // Log lines: stderr (or a test capture) plus an optional append-only file.
 #include "platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -52,10 +58,27 @@ void Log::Error(std::string_view line) {
     Write(LogLevel::Error, line);
 }
 
-void Log::SetFile(const std::string& path) {
+std::string Log::SetFile(const std::string& path) {
     LogState& s = State();
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    if (path.empty()) return {};
+    // O_NONBLOCK: opening a FIFO waits for a reader, forever if none comes, before the game
+    // has drawn anything. Regular files ignore the flag.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return path + ": " + std::strerror(errno);
+    struct stat st {};
+    std::string error;
+    if (::fstat(fd, &st) != 0) {
+        error = path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+    } else if (!(s.file = ::fdopen(fd, "a"))) {
+        error = path + ": " + std::strerror(errno);
+    }
+    if (!s.file) ::close(fd);
+    return error;
 }
 
 void Log::SetCapture(Sink sink) {

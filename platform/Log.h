@@ -17,8 +17,10 @@ class Log {
     static void Info(std::string_view line);
     static void Error(std::string_view line);
 
-    // Also append every line to this file (created if missing); empty path stops it.
-    static void SetFile(const std::string& path);
+    // Also append every line to this file (created if missing); empty path stops it. The
+    // file is opened without blocking and refused unless it is a regular file: then lines
+    // go to stderr only and the returned "<path>: <reason>" says why (empty when opened).
+    static std::string SetFile(const std::string& path);
     // While a capture is installed lines go to it instead of stderr (tests); nullptr removes it.
     static void SetCapture(Sink sink);
 };
