@@ -24,6 +24,10 @@ namespace {
 // Sounds are decoded whole into memory, ten times their file size and more: a file larger
 // than this (a quarter of an hour of music) is not one of ours.
 constexpr std::size_t kMaxSoundBytes = 16u << 20;
+// Samples per channel, whatever the file says of itself: a quarter of an hour at 48 kHz,
+// 170 MB decoded in stereo. A stream that states a longer length (its last page's position,
+// which a damaged file can set to billions) or decodes past it is refused.
+constexpr std::size_t kMaxSoundFrames = std::size_t{15} * 60 * 48000;
 
 // stb_vorbis reports failures as numbers; these are the ones a bad file can cause.
 std::string Reason(int error) {
@@ -104,18 +108,36 @@ std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
         stb_vorbis_close(v);
         return std::nullopt;
     }
+    const std::size_t stated = stb_vorbis_stream_length_in_samples(v);
+    if (stated > kMaxSoundFrames) {
+        Log::Error("cannot decode sound " + name + ": its stream says it holds " +
+                   std::to_string(stated) + " samples, more than " +
+                   std::to_string(kMaxSoundFrames));
+        Resources::MarkBroken(name);
+        stb_vorbis_close(v);
+        return std::nullopt;
+    }
     AudioClip clip;
     clip.name = name;
     clip.sampleRate = static_cast<int>(info.sample_rate);
     clip.channels = info.channels;
-    clip.samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) *
-                         static_cast<size_t>(info.channels));
+    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    clip.samples.reserve(stated * channels);
     short chunk[4096];
     for (;;) {
         const int frames = stb_vorbis_get_samples_short_interleaved(
             v, info.channels, chunk, static_cast<int>(std::size(chunk)));
         if (frames <= 0) break;
         clip.samples.insert(clip.samples.end(), chunk, chunk + frames * info.channels);
+        // Tiny packets can each decode to thousands of samples, so the file's size alone
+        // does not bound what it decodes to.
+        if (clip.samples.size() > kMaxSoundFrames * channels) {
+            Log::Error("cannot decode sound " + name + ": it decodes to more than " +
+                       std::to_string(kMaxSoundFrames) + " samples");
+            Resources::MarkBroken(name);
+            stb_vorbis_close(v);
+            return std::nullopt;
+        }
     }
     stb_vorbis_close(v);
     if (clip.samples.empty()) {

@@ -130,5 +130,48 @@ TEST_F(OggDecoderOnGeneratedSoundsTest,
     EXPECT_NE(errors_.front().find("truncated"), std::string::npos) << errors_.front();
 }
 
+// Sets the sample position of the file's last Ogg page, with the page checksum made good
+// again, so the stream states the length a damaged or hostile file could.
+void StateLength(std::vector<uint8_t>& bytes, uint64_t samples) {
+    size_t last = bytes.size();
+    for (size_t p = 0; p + 27 <= bytes.size(); ++p) {
+        if (bytes[p] == 'O' && bytes[p + 1] == 'g' && bytes[p + 2] == 'g' && bytes[p + 3] == 'S') {
+            last = p;
+        }
+    }
+    ASSERT_LT(last, bytes.size());
+    for (int i = 0; i < 8; ++i) bytes[last + 6 + i] = static_cast<uint8_t>(samples >> (8 * i));
+    for (int i = 22; i < 26; ++i) bytes[last + i] = 0;
+    uint32_t crc = 0;
+    for (size_t p = last; p < bytes.size(); ++p) {
+        crc ^= static_cast<uint32_t>(bytes[p]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc << 1) ^ ((crc >> 31) ? 0x04c11db7u : 0u);
+    }
+    for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+TEST_F(OggDecoderOnGeneratedSoundsTest, AStreamThatStatesAnHoursLengthOrMoreIsRefusedByName) {
+    const std::vector<uint8_t> whole = ReadBytes(Path("sounds/SoundWin.ogg"));
+    // The file's own length restated first: the checksum is made good, so only the length
+    // decides the rest.
+    std::vector<uint8_t> same = whole;
+    const std::optional<AudioClip> good = OggDecoder::Decode(whole, "good.ogg");
+    ASSERT_TRUE(good.has_value());
+    StateLength(same, good->samples.size() / static_cast<size_t>(good->channels));
+    EXPECT_TRUE(OggDecoder::Decode(same, "same.ogg").has_value());
+    EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+
+    for (const uint64_t samples :
+         {uint64_t{3600} * 48000, uint64_t{0xfffffff0u}, uint64_t{1} << 40}) {
+        SCOPED_TRACE(samples);
+        errors_.clear();
+        std::vector<uint8_t> bytes = whole;
+        StateLength(bytes, samples);
+        EXPECT_FALSE(OggDecoder::Decode(bytes, "long.ogg").has_value());
+        EXPECT_TRUE(OneErrorNaming("long.ogg")) << ::testing::PrintToString(errors_);
+        EXPECT_TRUE(OneErrorNaming("samples")) << ::testing::PrintToString(errors_);
+    }
+}
+
 }  // namespace
 }  // namespace engine
