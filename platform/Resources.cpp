@@ -38,6 +38,10 @@ std::map<std::string, Folder>& Cache() {
 constexpr std::size_t kMaxPictureBytes = 64u << 20;
 static_assert(kMaxPictureBytes <= INT_MAX, "the decoder takes an int length");
 
+// Pixels on a side: our largest picture is a few hundred, and a small file can state a size
+// that decodes to gigabytes, so the size is checked before anything is decoded.
+constexpr int kMaxPictureSide = 8192;
+
 struct Decoded {
     std::optional<Texture> texture;
     std::string error;  // the whole log line when there is no texture
@@ -52,8 +56,15 @@ Decoded Decode(const std::filesystem::path& p) {
         return out;
     }
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(file.bytes.data(),
-                                                static_cast<int>(file.bytes.size()), &w, &h, &n, 4);
+    const int size = static_cast<int>(file.bytes.size());
+    if (stbi_info_from_memory(file.bytes.data(), size, &w, &h, &n) &&
+        (w > kMaxPictureSide || h > kMaxPictureSide)) {
+        out.error = "cannot decode picture " + p.string() + ": " + std::to_string(w) + "x" +
+                    std::to_string(h) + " pixels, more than " + std::to_string(kMaxPictureSide) +
+                    " on a side";
+        return out;
+    }
+    unsigned char* data = stbi_load_from_memory(file.bytes.data(), size, &w, &h, &n, 4);
     if (!data) {
         out.error = "cannot decode picture " + p.string();
         return out;
