@@ -4,18 +4,21 @@
 #include <emscripten/emscripten.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
 #include "platform/web/WebPointer.h"
 
 namespace engine {
 namespace {
+
+// One short line per board picture: a list this large is not the package's.
+constexpr std::size_t kMaxListBytes = 1u << 20;
 
 std::vector<std::string> g_folders;
 // The package writes its files in one go; the last one listed standing means all are there.
@@ -31,10 +34,15 @@ EM_JS(void, critter_page_pictures_ready, (), {
 }  // namespace
 
 bool WebPictures::Announce(const std::string& root) {
-    std::ifstream in(root + "/deferred.txt");
+    const FileBytes list = ReadFile(root + "/deferred.txt", kMaxListBytes);
+    if (list.status == FileBytes::Status::Failed) {
+        Log::Error("web: cannot read picture list " + list.error + "; pictures load at start-up");
+        return false;
+    }
+    std::istringstream in{std::string(list.text())};
     std::map<std::string, std::vector<Texture>> folders;
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string path;
         Texture tex;
