@@ -52,6 +52,10 @@ cat "$work/stderr" >&2
 
 if [ "$code" -ne 0 ]; then
   echo "run-under-xvfb: '$1' exited with $code" >&2
+  if [ -n "$xvfb_pid" ]; then
+    kill -0 "$xvfb_pid" 2>/dev/null || echo "run-under-xvfb: Xvfb ($DISPLAY) had ended" >&2
+    [ -s "$work/xvfb.log" ] && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
+  fi
   exit 1
 fi
 if grep -qi "error" "$work/stderr"; then
