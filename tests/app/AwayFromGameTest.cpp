@@ -15,6 +15,7 @@
 #include "board/TypeAction.h"
 #include "flow/FaderControl.h"
 #include "flow/LostScript.h"
+#include "flow/MainAudio.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
@@ -25,6 +26,7 @@
 #include "platform/Node.h"
 #include "platform/PrefsStore.h"
 #include "platform/RecordingAudio.h"
+#include "platform/RunLoop.h"
 #include "platform/Time.h"
 
 namespace {
@@ -225,5 +227,53 @@ std::vector<AwayWhileComingIn> AwayCases() {
 
 INSTANTIATE_TEST_SUITE_P(AwayFromGame, AwayWhileComingInTest, ::testing::ValuesIn(AwayCases()),
                          Name);
+
+// The demo: the built-in player of a run, through the screens or from a direct start, with
+// the game iconified in the middle of a level. While away the level waits; once the game is
+// back in view the player taps Resume, as a person would, and the run ends by itself.
+TEST_F(AwayFromGameTest, TheBuiltInPlayerResumesOnceBackInViewAndItsRunStillEnds) {
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct start" : "through the screens");
+        game::CommandLine::Options options = Options();
+        options.autoplay = true;
+        options.levels = 2;
+        if (direct) options.startLevel = 1;
+        game::HeadlessRun run(options);
+        const game::TypeAction& rules =
+            *[] { return game::MainObjControl::Instant()->typeAction; }();
+        ASSERT_TRUE(RunUntil(run, [&] {
+            return MainState::state == MainState::State::Ingame && rules.number >= 3;
+        }));
+
+        engine::RunLoop::Post({LifeEvent::Iconified, {}});
+        ASSERT_TRUE(RunUntil(run, Paused));
+        const int removed = rules.number;
+        for (int i = 0; i < 60 * 5; ++i) run.RunOneFrame();
+        EXPECT_TRUE(Paused()) << "resumed while nobody could see the game";
+        EXPECT_EQ(rules.number, removed);
+
+        const auto clicks = [] {
+            const std::string& click =
+                game::MainAudio::Main()
+                    ->audioDict[static_cast<int>(game::TypeAudio::SoundClick)]
+                    ->clip->name;
+            int n = 0;
+            for (const auto& p : Sound().plays()) n += p.clip == click;
+            return n;
+        };
+        const int clicksBefore = clicks();
+        engine::RunLoop::Post({LifeEvent::Restored, {}});
+        ASSERT_TRUE(RunUntil(run, [&] { return !rules.isPause; }));
+        EXPECT_GT(clicks(), clicksBefore) << "resumed without a tap on the pause screen";
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+
+        // The rest of the run, to its end: both levels played.
+        int frames = 0;
+        while (run.RunOneFrame() && frames < 60 * 900) ++frames;
+        EXPECT_LT(frames, 60 * 900) << "the run did not end by itself";
+        EXPECT_EQ(run.figures().levelsWon + run.figures().levelsLost, 2);
+        EXPECT_EQ(run.Finish(), 0);
+    }
+}
 
 }  // namespace
