@@ -78,8 +78,8 @@ void ScreenAutoplay::PlayThroughScreens(double now) {
             break;
         case MainState::State::Select: {
             const auto& cells = canvas.selectLevelScript->listUnit;
-            const int level = Settings::GetMaxLevel();
-            if (level >= 1 && level <= static_cast<int>(cells.size())) {
+            const int level = Settings::PlayableLevel(Settings::GetMaxLevel());
+            if (level <= static_cast<int>(cells.size())) {
                 target = cells[static_cast<std::size_t>(level - 1)]->node();
             }
             break;
