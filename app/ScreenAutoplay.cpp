@@ -124,7 +124,7 @@ bool ScreenAutoplay::ResumeIfPaused(double now) {
     MainCanvas& canvas = *MainCanvas::Main();
     engine::Node* pause = canvas.pauseScript ? canvas.pauseScript->node() : nullptr;
     if (!pause || !pause->activeInHierarchy()) return false;
-    if (!inView_ || Covered(canvas) || now < nextScreenTapAt_) return true;
+    if (Covered(canvas) || now < nextScreenTapAt_) return true;
     if (engine::Node* resume = pause->FindActive("ResumeButton")) {
         TapOnScreen(*resume);
         nextScreenTapAt_ = now + kScreenTapPause;
@@ -135,7 +135,8 @@ bool ScreenAutoplay::ResumeIfPaused(double now) {
 void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
     scene_ = &scene;
     router_ = &router;
-    if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
+    // Nobody taps a game they cannot see.
+    if (!MainCanvas::Main() || !MainObjControl::Instant() || !inView_) return;
     const double now = engine::Time::realtimeSinceStartup();
     if (!options_.startLevel) {
         if (!levelStarted_ && engine::Time::frameCount() >= 1) {
