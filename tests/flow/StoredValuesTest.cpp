@@ -10,6 +10,7 @@
 #include "flow/InGameScript.h"
 #include "flow/ItemUnit.h"
 #include "flow/MainAudio.h"
+#include "flow/StartGameScript.h"
 #include "level/CuberCreater.h"
 #include "platform/TextMesh.h"
 #include "presentation/Boxlet.h"
@@ -209,6 +210,7 @@ TEST_P(StoredLevelBelowOneTest, IsPlayedAndOpenedAsLevelOneWhileTheStoreKeepsIt)
     flow.FinishFade();
     ASSERT_EQ(MainState::state, State::Ingame);
     EXPECT_EQ(flow.rules().checkType, 1);
+    EXPECT_EQ(flow.timer().duration, game::StartGameScript::GetTime(1.f)) << "level 1's time limit";
     const std::set<int> kinds = KindsOnTheBoard();
     EXPECT_EQ(kinds.size(), 16u) << "level 1 deals 16 kinds";
     EXPECT_EQ(*kinds.begin(), 0);
