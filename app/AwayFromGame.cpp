@@ -3,24 +3,29 @@
 
 #include "flow/InGameScript.h"
 #include "flow/MainCanvas.h"
-#include "flow/MainState.h"
 #include "platform/AudioDevice.h"
 
 namespace game {
+namespace {
+
+InGameScript* Panel() {
+    MainCanvas* canvas = MainCanvas::Main();
+    return canvas ? canvas->inGameScript : nullptr;
+}
+
+}  // namespace
 
 void HandleAwayFromGame(const engine::RunEvent& e) {
     switch (e.kind) {
         case engine::LifeEvent::Iconified:
         case engine::LifeEvent::Hidden:
             engine::AudioDevice::Current().SetSuspended(true);
-            if (MainCanvas* canvas = MainCanvas::Main();
-                canvas && canvas->inGameScript && MainState::state == MainState::State::Ingame) {
-                canvas->inGameScript->Pause();
-            }
+            if (InGameScript* panel = Panel()) panel->PauseWhileAway();
             return;
         case engine::LifeEvent::Restored:
         case engine::LifeEvent::Visible:
             engine::AudioDevice::Current().SetSuspended(false);
+            if (InGameScript* panel = Panel()) panel->BackFromAway();
             return;
         case engine::LifeEvent::Resized:
         case engine::LifeEvent::QuitRequested:

@@ -58,6 +58,7 @@ engine::RunDesc DesktopRun::Describe() {
     };
     desc.event = [this](const engine::RunEvent& e) {
         HandleAwayFromGame(e);
+        if (player_) player_->OnLifeEvent(e);
         if (onEvent_) onEvent_(e);
     };
     desc.cleanup = [this](engine::Scene& scene) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/AllocationCounter.h"
+#include "app/AwayFromGame.h"
 #include "app/BuildScene.h"
 #include "app/DirectStart.h"
 #include "board/TypeAction.h"
@@ -116,6 +117,12 @@ engine::RunDesc HeadlessRun::Describe() {
     desc.init = [](engine::Scene& scene) { BuildScene(scene); };
     desc.input = [this](engine::Scene&) { return BeforeFrame(); };
     desc.frame = [this](engine::Scene&) { return AfterFrame(); };
+    // The headless backend has no window or page to report on; life-cycle events posted to
+    // the run are handled as a window's are.
+    desc.event = [this](const engine::RunEvent& e) {
+        HandleAwayFromGame(e);
+        if (player_) player_->OnLifeEvent(e);
+    };
     desc.cleanup = [this](engine::Scene&) {
         if (player_) {
             // The board rules count every shuffle of the run.

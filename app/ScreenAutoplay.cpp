@@ -11,6 +11,7 @@
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/PauseScript.h"
 #include "flow/SelectLevelScript.h"
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
@@ -32,6 +33,11 @@ constexpr double kScreenTapPause = 0.6;
 bool Won() {
     const TypeAction& rules = *MainObjControl::Instant()->typeAction;
     return rules.number >= rules.winValue;
+}
+
+// A person waits for a fade to clear before tapping again.
+bool Covered(const MainCanvas& canvas) {
+    return canvas.faderScript && canvas.faderScript->image && canvas.faderScript->image->enabled();
 }
 
 }  // namespace
@@ -64,11 +70,7 @@ void ScreenAutoplay::TapOnScreen(engine::Node& node) {
 
 void ScreenAutoplay::PlayThroughScreens(double now) {
     MainCanvas& canvas = *MainCanvas::Main();
-    // A person waits for a fade to clear before tapping again.
-    if (canvas.faderScript && canvas.faderScript->image && canvas.faderScript->image->enabled()) {
-        return;
-    }
-    if (now < nextScreenTapAt_) return;
+    if (Covered(canvas) || now < nextScreenTapAt_) return;
     engine::Node* target = nullptr;
     switch (MainState::state) {
         case MainState::State::Home:
@@ -76,8 +78,8 @@ void ScreenAutoplay::PlayThroughScreens(double now) {
             break;
         case MainState::State::Select: {
             const auto& cells = canvas.selectLevelScript->listUnit;
-            const int level = Settings::GetMaxLevel();
-            if (level >= 1 && level <= static_cast<int>(cells.size())) {
+            const int level = Settings::PlayableLevel(Settings::GetMaxLevel());
+            if (level <= static_cast<int>(cells.size())) {
                 target = cells[static_cast<std::size_t>(level - 1)]->node();
             }
             break;
@@ -100,10 +102,41 @@ void ScreenAutoplay::PlayThroughScreens(double now) {
     nextScreenTapAt_ = now + kScreenTapPause;
 }
 
+void ScreenAutoplay::OnLifeEvent(const engine::RunEvent& e) {
+    switch (e.kind) {
+        case engine::LifeEvent::Iconified:
+        case engine::LifeEvent::Hidden:
+            inView_ = false;
+            return;
+        case engine::LifeEvent::Restored:
+        case engine::LifeEvent::Visible:
+            inView_ = true;
+            // Back at the game, a person takes in the screen before tapping.
+            nextScreenTapAt_ = engine::Time::realtimeSinceStartup() + kScreenTapPause;
+            return;
+        case engine::LifeEvent::Resized:
+        case engine::LifeEvent::QuitRequested:
+            return;
+    }
+}
+
+bool ScreenAutoplay::ResumeIfPaused(double now) {
+    MainCanvas& canvas = *MainCanvas::Main();
+    engine::Node* pause = canvas.pauseScript ? canvas.pauseScript->node() : nullptr;
+    if (!pause || !pause->activeInHierarchy()) return false;
+    if (Covered(canvas) || now < nextScreenTapAt_) return true;
+    if (engine::Node* resume = pause->FindActive("ResumeButton")) {
+        TapOnScreen(*resume);
+        nextScreenTapAt_ = now + kScreenTapPause;
+    }
+    return true;
+}
+
 void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
     scene_ = &scene;
     router_ = &router;
-    if (!MainCanvas::Main() || !MainObjControl::Instant()) return;
+    // Nobody taps a game they cannot see.
+    if (!MainCanvas::Main() || !MainObjControl::Instant() || !inView_) return;
     const double now = engine::Time::realtimeSinceStartup();
     if (!options_.startLevel) {
         if (!levelStarted_ && engine::Time::frameCount() >= 1) {
@@ -120,6 +153,7 @@ void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
             if (!levelOver_ || now >= nextLevelAt_) PlayThroughScreens(now);
             return;
         }
+        if (ResumeIfPaused(now)) return;
         if (engine::Node* tile = player_.NextTap(now)) TapOnScreen(*tile);
         return;
     }
@@ -140,6 +174,7 @@ void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
         levelOver_ = false;
         return;
     }
+    if (ResumeIfPaused(now)) return;
     if (engine::Node* target = player_.NextTap(now)) {
         if (target->GetComponent<engine::RectTransform>()) {
             TapOnScreen(*target);  // the hint or reshuffle button

@@ -186,8 +186,9 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_probe() {
     engine::Node* cell = nullptr;
     const auto& cells = canvas->selectLevelScript->listUnit;
     const int maxLevel = game::Settings::GetMaxLevel();
-    if (maxLevel >= 1 && maxLevel <= static_cast<int>(cells.size())) {
-        cell = cells[static_cast<std::size_t>(maxLevel - 1)]->node();
+    if (const int open = game::Settings::PlayableLevel(maxLevel);
+        open <= static_cast<int>(cells.size())) {
+        cell = cells[static_cast<std::size_t>(open - 1)]->node();
     }
     const bool fading =
         canvas->faderScript && canvas->faderScript->image && canvas->faderScript->image->enabled();

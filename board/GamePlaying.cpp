@@ -215,7 +215,7 @@ void GamePlaying::SetMat() {
 }
 
 void GamePlaying::SetTypePlay(int currentLevel) {
-    checkType = currentLevel % 7;
+    checkType = Settings::PlayableLevel(currentLevel) % 7;
     if (checkType == 0) checkType = 7;
 }
 

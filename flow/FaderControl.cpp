@@ -43,6 +43,7 @@ void FaderControl::FadeMain(Callback0 fn, Overlap overlap) {
 }
 
 engine::Task FaderControl::StartFade(Callback0 fn) {
+    const uint64_t fade = ++fadesStarted_;
     SetActive(true);
     float elapsed = 0.f;
     // Only the alpha belongs to the fade; the colour is the scene's.
@@ -62,7 +63,10 @@ engine::Task FaderControl::StartFade(Callback0 fn) {
         co_await engine::NextFrame();
     }
     SetAlpha(c, 0.f);
-    SetActive(false);
+    // A fade started while this one cleared may still have its middle step to come: the
+    // image stays on for it. Every fade lasts as long, so the latest one ends last and
+    // switches the image off.
+    if (fade == fadesStarted_) SetActive(false);
 }
 
 void FaderControl::SetActive(bool isActive) {

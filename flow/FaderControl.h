@@ -1,6 +1,7 @@
 // The full-screen fade that hides every screen change the player asks for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/Component.h"
@@ -31,7 +32,8 @@ class FaderControl : public engine::Component {
     };
 
     // Starts a fade of its own and returns at once; overlapping fades are not refused,
-    // each runs its own middle step once.
+    // each runs its own middle step once. They share the one image, which stays on until
+    // the last of them ends.
     void Fade(Callback0 fn);
     // Fades with the screen root's fader, the way every screen change goes; a scene
     // without one runs the middle step at once, so the change still happens. Once a
@@ -50,6 +52,7 @@ class FaderControl : public engine::Component {
     void SetAlpha(glm::vec4 c, float alpha);
 
     engine::TaskHandle lastFade_;
+    uint64_t fadesStarted_ = 0;      // so the latest fade knows itself
     engine::TaskHandle lastChange_;  // the fade of the last screen change taken
     bool changeCovered_ = false;     // its middle step has run
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/TypeAction.h"
+#include "flow/FaderControl.h"
 #include "flow/MainAudio.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
@@ -66,6 +67,32 @@ void InGameScript::ReNew() {
 void InGameScript::Pause() {
     if (!MainState::allowButton) return;
     if (PauseScript* pause = MainCanvas::Main()->pauseScript) pause->PauseGame();
+}
+
+void InGameScript::PauseWhileAway() {
+    awayPause_ = true;
+    TakeAwayPause();
+}
+
+void InGameScript::BackFromAway() {
+    TakeAwayPause();
+    awayPause_ = false;
+}
+
+void InGameScript::Update() {
+    TakeAwayPause();
+}
+
+// In play: the gate is open and no screen change is on its way (a restart or a try again
+// would leave this level for one that comes in with its gate shut, and the pause's own
+// middle step would then refuse).
+void InGameScript::TakeAwayPause() {
+    if (!awayPause_ || MainState::state != MainState::State::Ingame || !MainState::allowButton)
+        return;
+    const FaderControl* fader = MainCanvas::Main()->faderScript;
+    if (fader && fader->changePending()) return;
+    awayPause_ = false;
+    Pause();
 }
 
 void InGameScript::Swich() {

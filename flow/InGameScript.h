@@ -54,9 +54,26 @@ class InGameScript : public engine::Component {
     void SoundClick();
     void MusicClick();
 
+    // The player looked away (the window iconified, the page hidden): the level pauses
+    // through Pause, at once when a level is in play, else as soon as one is: a level on
+    // its way in (its fade, its entry animation) pauses when its gate opens.
+    void PauseWhileAway();
+    // The player is back: a pause still waiting is taken when the level has just begun to
+    // run, and dropped while it is still on its way in (nothing of it ran unseen) or when
+    // there is no level.
+    void BackFromAway();
+
+  protected:
+    void Update() override;
+
   private:
+    // The pause waiting for the player's absence, taken once a level is in play.
+    void TakeAwayPause();
+
     void ChangeSoundTexture(bool isOn);
     void ChangeMusicTexture(bool isOn);
+
+    bool awayPause_ = false;  // the player is away and the level is still to pause
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@ void SelectLevelScript::Preload() {
 
 void SelectLevelScript::ReSet() {
     isSelected = false;
-    const int maxLv = Settings::GetMaxLevel();
+    const int maxLv = Settings::PlayableLevel(Settings::GetMaxLevel());
     for (std::size_t i = 0; i < listUnit.size(); ++i) {
         ItemUnit* unit = listUnit[i];
         // A disabled cell gets no taps at all: locked levels cannot be started.

@@ -1,7 +1,6 @@
 // The page label, the arrows' dimming and the opening page of the level selection.
 #include "flow/SelectPageBar.h"
 
-#include <cstdint>
 #include <string>
 
 #include "flow/Settings.h"
@@ -17,9 +16,7 @@ void SelectPageBar::Follow(PagedScroll& pager) {
 
 void SelectPageBar::OpenAtHighestUnlocked() {
     if (!pager_ || columns < 1) return;
-    // Wide arithmetic: the lowest stored int minus one would overflow an int.
-    const int64_t row = (static_cast<int64_t>(Settings::GetMaxLevel()) - 1) / columns;
-    pager_->ShowPage(static_cast<int>(row), false);
+    pager_->ShowPage((Settings::PlayableLevel(Settings::GetMaxLevel()) - 1) / columns, false);
 }
 
 void SelectPageBar::Show(int page, int pages) {

@@ -33,6 +33,10 @@ class Settings {
     static int GetTime();  // 0 when absent, nothing written
 
     static bool HasKey(std::string_view key);
+
+    // A stored level as a level start and the selection take it: below 1, which only an
+    // edited or damaged store holds, it plays as level 1. The store keeps what it holds.
+    static int PlayableLevel(int stored) { return stored < 1 ? 1 : stored; }
 };
 
 }  // namespace game

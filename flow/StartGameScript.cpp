@@ -61,7 +61,7 @@ void StartGameScript::Midle() {
     if (canvas.inGameScript) canvas.inGameScript->ResetCurrentLevel(currentLevel);
     board.typeRivulo->AnimationBoxlet();
     // Started in the same frame as the entry animation: the level's time runs from here.
-    board.barScript->TimerGo(GetTime(static_cast<float>(currentLevel)));
+    board.barScript->TimerGo(GetTime(static_cast<float>(Settings::PlayableLevel(currentLevel))));
     SetActive(false);
 }
 

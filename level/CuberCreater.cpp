@@ -86,10 +86,10 @@ void CuberCreater::ResetFromLevel(int currenrLevel) {
 }
 
 void CuberCreater::RandomMap(int currenrLevel) {
+    const int level = Settings::PlayableLevel(currenrLevel);
     // Compared before adding, so a stored level near the top of the int range cannot overflow.
-    const int kinds = currenrLevel >= kMaxKinds - kKindsBeyondLevel
-                          ? kMaxKinds
-                          : currenrLevel + kKindsBeyondLevel;
+    const int kinds =
+        level >= kMaxKinds - kKindsBeyondLevel ? kMaxKinds : level + kKindsBeyondLevel;
     listIntBoxlet.clear();
     const int n = std::max(0, (numberRow - 2) * (numberCol - 2));
     pool.assign(static_cast<std::size_t>(n), 0);

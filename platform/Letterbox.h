@@ -1,8 +1,10 @@
-// Where the game's portrait view sits in a window of any shape: at most 9:16 wide (height to
-// width at least 16:9), as tall as the window and centred across it. A wider window gets
-// bars at both sides, drawn in the game's background tone; a taller one is all view, since
-// the game fits itself to tall phones. The browser page lays its canvas out by the same
-// rule, so there the view is always the whole canvas.
+// Where the game's portrait view sits in a window of any shape: at most 55:72 wide (width to
+// height, a little wider than 3:4), as tall as the window and centred across it. Up to that
+// shape the game fits itself to the screen, tall phones and upright tablets alike; on a
+// wider one the ad strip, 15 % of the width tall, would reach the level selection's page
+// arrows, so a wider window gets bars at both sides, drawn in the game's background tone.
+// The browser page lays its canvas out by the same rule, so there the view is always the
+// whole canvas.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,12 +12,16 @@
 namespace engine {
 
 struct Letterbox {
+    // The widest view, as width to height.
+    static constexpr int kWidestWidth = 55;
+    static constexpr int kWidestHeight = 72;
+
     glm::ivec2 origin{0};  // the view's top left corner in framebuffer pixels
     glm::ivec2 size{0};    // the view in framebuffer pixels: what the game lays out for
 
     static Letterbox Fit(glm::ivec2 framebuffer) {
         Letterbox b;
-        const int widest = framebuffer.y * 9 / 16;
+        const int widest = framebuffer.y * kWidestWidth / kWidestHeight;
         b.size = {framebuffer.x > widest ? widest : framebuffer.x, framebuffer.y};
         if (b.size.x < 1) b.size.x = 1;
         b.origin = {(framebuffer.x - b.size.x) / 2, 0};

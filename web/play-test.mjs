@@ -8,8 +8,9 @@
 // the safe-area insets keep the game off the notch; a 120 Hz display still gets 60 game
 // frames a second; the browser's back stays in the game but leaves the site from the home
 // screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
-// drag released beside the canvas must end there.
-// Screenshots (loading, home, level, win, pause, insets, turn) and the figures (load
+// drag released beside the canvas must end there. Upright tablets (768x1024, 820x1180) are
+// all game and a landscape desktop (1280x720) shows it between bars.
+// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH) and the figures (load
 // time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
 // playwright-core is found through NODE_PATH (installed by web/run-test.sh).
@@ -480,6 +481,28 @@ try {
     if (deskErrors.length) fail(`the desktop page reported errors:\n${deskErrors.join('\n')}`);
     await desk.close();
 
+    // --- an upright tablet is all game, fitted by the game; a landscape desktop gets bars
+    for (const [width, height, bars] of [[768, 1024, false], [820, 1180, false], [1280, 720, true]]) {
+        const fit = await browser.newContext({ viewport: { width, height } });
+        const fpage = await fit.newPage();
+        const flog = watch(fpage);
+        await fpage.goto(url);
+        await flog.waitFor(/critter-web: first frame/);
+        const f = await until(fpage, `the home screen at ${width}x${height}`, (q) => q.state === 'Home' && !q.fading && q.play);
+        const r = await fpage.evaluate(() => {
+            const b = document.getElementById('canvas').getBoundingClientRect();
+            return { left: b.left, width: b.width, height: b.height };
+        });
+        const view = bars ? (height * 55) / 72 : width;
+        if (Math.abs(r.width - view) > 1 || Math.abs(r.left - (width - view) / 2) > 1 || r.height !== height) {
+            fail(`at ${width}x${height} the canvas is ${JSON.stringify(r)}, not ${view} wide${bars ? ' between bars' : ' across the page'}`);
+        }
+        // The game lays its screens out across the whole canvas: the play button is centred.
+        if (Math.abs(f.play[0] - r.width / 2) > 2) fail(`at ${width}x${height} the play button is at ${f.play}`);
+        await fpage.screenshot({ path: path.join(out, `fit-${width}x${height}.png`) });
+        await fit.close();
+    }
+
     const sizes = {};
     for (const f of ['critter-link.wasm', 'critter-link.js', 'critter-link.data', 'critter-link.html', 'pictures.data']) {
         const file = path.join(dir, 'site', f);
@@ -496,7 +519,7 @@ try {
     };
     fs.writeFileSync(path.join(out, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`web figures: ${JSON.stringify(figures)}`);
-    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn (.png)`);
+    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH (.png)`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();

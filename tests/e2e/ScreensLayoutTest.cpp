@@ -1,13 +1,15 @@
-// The real scene's screens on a phone, a tall phone and a tablet, headless: every button of
-// every screen is on screen, clear of its neighbours and reachable by a tap at its centre;
-// the in-game panel leaves the board, the timer bar and the level label in view; the play
-// button, tapped where it shows, leads to the level selection.
+// The real scene's screens on a phone, a tall phone and upright tablets up to the widest view
+// the window's letterbox leaves, headless: every button of every screen is on screen, clear
+// of its neighbours and of the ad strip, and reachable by a tap at its centre; the in-game
+// panel and the ad strip leave the board, the timer bar and the level label in view; the
+// play button, tapped where it shows, leads to the level selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/bar.h"
@@ -30,6 +32,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/Letterbox.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/Picking.h"
 #include "platform/PrefsStore.h"
@@ -156,9 +159,12 @@ class ScreensLayoutTest : public ::testing::TestWithParam<ScreenSize> {
         const std::vector<const WidgetLayout::Widget*> buttons = Buttons(layout, panel);
         ASSERT_EQ(buttons.size(), expected);
         const Rect screenRect = ScreenRect();
+        const engine::AdsSdk::Placeholder strip = engine::AdsSdk::BannerPlaceholder();
+        ASSERT_TRUE(strip.visible) << "no ad strip to keep clear of";
         for (const WidgetLayout::Widget* b : buttons) {
             const Rect r = b->ScreenBounds();
             const std::string name = b->node->name() + " " + Describe(r);
+            EXPECT_FALSE(Overlap(r, strip.rect)) << name << " is under the ad strip";
             EXPECT_GE(r.x, -kSlack) << name;
             EXPECT_GE(r.y, -kSlack) << name;
             EXPECT_LE(r.x + r.width, screenRect.width + kSlack) << name;
@@ -293,6 +299,10 @@ TEST_P(ScreensLayoutTest, InGamePanelLeavesTheBoardTheTimerBarAndTheLevelLabelIn
     EXPECT_TRUE(Inside({board.x, board.y}, ScreenRect())) << Describe(board);
     EXPECT_TRUE(Inside({board.x + board.width, board.y + board.height}, ScreenRect()))
         << Describe(board);
+    const engine::AdsSdk::Placeholder strip = engine::AdsSdk::BannerPlaceholder();
+    ASSERT_TRUE(strip.visible);
+    EXPECT_FALSE(Overlap(board, strip.rect))
+        << "the ad strip " << Describe(strip.rect) << " covers tiles of " << Describe(board);
 
     game::MainObjControl& root = *game::MainObjControl::Instant();
     Node& barNode = *root.barScript->node();
@@ -478,9 +488,44 @@ TEST_P(ScreensLayoutTest, AFingerDragsTheGridAPageAtATimeWithoutStartingALevel) 
     EXPECT_TRUE(select.isSelected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreensLayoutTest,
-                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2160},
-                                           ScreenSize{1536, 2048}),
-                         SizeName);
+// The last size: the widest view the letterbox leaves in a wide window.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreensLayoutTest,
+    ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2160}, ScreenSize{1536, 2048},
+                      ScreenSize{768, 1024}, ScreenSize{820, 1180},
+                      ScreenSize{engine::Letterbox::Fit({2000, 1000}).size.x, 1000}),
+    SizeName);
+
+// Why the letterbox stops where it does: in the widest view it leaves, the ad strip (15 % of
+// the width tall) stays clear of the selection's page arrows; a few pixels wider, it reaches
+// them.
+TEST(ScreensLayoutLimit, TheAdStripReachesThePageArrowsJustPastTheWidestViewTheLetterboxLeaves) {
+    const glm::ivec2 widest = engine::Letterbox::Fit({2000, 1000}).size;
+    for (const auto& [width, clear] : {std::pair{widest.x, true}, std::pair{widest.x + 8, false}}) {
+        SCOPED_TRACE(std::to_string(width) + "x1000");
+        game::test::GameWorld world{21};
+        engine::App::SetScreen({width, 1000});
+        engine::Scene scene;
+        game::GameScene::Build(scene);
+        scene.Awaken();
+        engine::HeadlessDriver driver(scene);
+        driver.StepSeconds(1.5);
+        Node& canvasNode = *scene.root().FindChild("Canvas");
+        driver.TapScreen(*driver.ScreenPointOf(*Named(canvasNode, "PlayButton")));
+        driver.StepSeconds(1.0);
+        ASSERT_EQ(MainState::state, MainState::State::Select);
+        const engine::AdsSdk::Placeholder strip = engine::AdsSdk::BannerPlaceholder();
+        ASSERT_TRUE(strip.visible);
+        WidgetLayout layout;
+        layout.Build(scene.root());
+        for (const char* arrow : {"PageUpButton", "PageDownButton"}) {
+            const WidgetLayout::Widget* w = layout.Find(Named(canvasNode, arrow));
+            ASSERT_NE(w, nullptr) << arrow;
+            EXPECT_EQ(Overlap(w->ScreenBounds(), strip.rect), !clear)
+                << arrow << " " << Describe(w->ScreenBounds()) << ", ad strip "
+                << Describe(strip.rect);
+        }
+    }
+}
 
 }  // namespace

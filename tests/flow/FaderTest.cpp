@@ -119,18 +119,33 @@ TEST_F(FaderTest, AnEmptyMiddleStepIsSkippedAndTheFadeStillCompletes) {
     EXPECT_GT(alphas.size(), 20u);
 }
 
-TEST_F(FaderTest, OverlappingFadesEachRunTheirOwnMiddleStepOnce) {
-    Middle first, second;
-    fader.Fade(Recorder(first));
-    driver.Step(5);
-    fader.Fade(Recorder(second));
-    StepToEnd();
-    // The first to finish turns the image off; the second still runs its middle step.
-    for (int i = 0; i < 60 && second.calls == 0; ++i) driver.Step();
-    driver.Step(60);
-    EXPECT_EQ(first.calls, 1);
-    EXPECT_EQ(second.calls, 1);
-    EXPECT_LT(first.at, second.at);
+TEST_F(FaderTest, OverlappingFadesEachRunTheirOwnMiddleStepOnceUnderAFullyOpaqueImage) {
+    // The second starts while the first darkens, or while it clears: then its middle step
+    // comes after the first has ended.
+    for (const int framesBetween : {5, 24}) {
+        SCOPED_TRACE(framesBetween);
+        Middle first, second;
+        fader.Fade(Recorder(first));
+        driver.Step(framesBetween);
+        fader.Fade(Recorder(second));
+        bool offBeforeTheLast = false;
+        for (int i = 0; i < 600 && image.enabled(); ++i) {
+            driver.Step();
+            offBeforeTheLast = offBeforeTheLast || (!image.enabled() && second.calls == 0);
+        }
+        EXPECT_FALSE(offBeforeTheLast) << "the image went off with a middle step to come";
+        driver.Step(60);
+        EXPECT_EQ(first.calls, 1);
+        EXPECT_EQ(second.calls, 1);
+        EXPECT_LT(first.at, second.at);
+        for (const Middle* m : {&first, &second}) {
+            EXPECT_TRUE(m->enabled);
+            EXPECT_EQ(m->alpha, 1.f);
+        }
+        // The last to end switches the image off and leaves it clear.
+        EXPECT_FALSE(image.enabled());
+        EXPECT_EQ(image.color.w, 0.f);
+    }
 }
 
 // --- the screen root's fader: which of two requests is taken

@@ -2,6 +2,7 @@
 // back key on every screen, the store links and quitting, and what the store holds afterwards.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,70 @@ TEST_F(ScreenFlowTest, BackKeyOnEitherResultScreenReturnsHomeUnderTheFade) {
         EXPECT_FALSE(flow.rules().isGameOver);
     }
 }
+
+// A second change asked for while the first one's cover clears: the first fade ends before
+// the second reaches its middle step, and the screen must still switch under full cover.
+struct ChangeWhileClearing {
+    const char* name;
+    void (*setUp)(Flow&);        // up to the screen the first change leaves
+    void (*firstChange)(Flow&);  // the first change asked for
+    bool (*firstDone)(Flow&);    // its middle step has run
+    Flow::Screens firstScreen;   // what it leads to
+    Flow::Screens secondScreen;  // what the back key then leads to
+    friend void PrintTo(const ChangeWhileClearing& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangeWhileClearingTest : public ScreenFlowTest,
+                                public ::testing::WithParamInterface<ChangeWhileClearing> {};
+
+TEST_P(ChangeWhileClearingTest, TheBackKeyDuringTheClearingSwitchesTheScreenUnderFullCover) {
+    const ChangeWhileClearing& c = GetParam();
+    c.setUp(flow);
+    c.firstChange(flow);
+    for (int i = 0; i < 600 && !c.firstDone(flow); ++i) flow.driver.Step();
+    ASSERT_TRUE(c.firstDone(flow));
+    flow.driver.Step(5);  // well into the clearing
+    ASSERT_EQ(flow.OnScreen(), c.firstScreen);
+    ASSERT_LT(flow.fader().image->color.w, 0.9f);
+
+    flow.driver.PressBack();
+    Flow::Screens shown = flow.OnScreen();
+    ASSERT_EQ(shown, c.firstScreen) << "the back key's change waits for its own cover";
+    int switches = 0;
+    for (int i = 0; i < 90; ++i) {  // both fades are over within 1.5 s
+        flow.driver.Step();
+        if (flow.OnScreen() == shown) continue;
+        ++switches;
+        shown = flow.OnScreen();
+        // The middle step ran at full cover; the frame shows one clearing step past it.
+        EXPECT_TRUE(flow.fader().image->enabled()) << "the screen switched with no cover";
+        EXPECT_GT(flow.fader().image->color.w, 0.9f) << "the screen switched half covered";
+    }
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(flow.OnScreen(), c.secondScreen);
+    EXPECT_FALSE(flow.fader().image->enabled());
+    EXPECT_EQ(flow.fader().image->color.w, 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenFlow, ChangeWhileClearingTest,
+    ::testing::Values(ChangeWhileClearing{"SelectionThenBackHome", [](Flow&) {},
+                                          [](Flow& f) { f.home().StartPlayGame(); },
+                                          [](Flow&) { return MainState::state == State::Select; },
+                                          Flow::kSelect, Flow::kHome},
+                      ChangeWhileClearing{"ResumeThenBackToThePause",
+                                          [](Flow& f) {
+                                              f.StartLevelFromHome(2);
+                                              f.WaitForGate();
+                                              f.pause().PauseGame();
+                                              f.FinishFade();
+                                          },
+                                          [](Flow& f) { f.pause().UnPause(); },
+                                          [](Flow&) { return engine::Time::timeScale() == 1.f; },
+                                          Flow::kPlaying, Flow::kPaused}),
+    [](const ::testing::TestParamInfo<ChangeWhileClearing>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ScreenFlowTest, FreshInstallAfterOneLevelWonWithTwoStarsHoldsExactlyItsProgress) {
     flow.StartLevelFromHome(1);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "flow/InGameScript.h"
+#include "flow/ItemUnit.h"
 #include "flow/MainAudio.h"
+#include "flow/StartGameScript.h"
 #include "level/CuberCreater.h"
 #include "platform/TextMesh.h"
 #include "presentation/Boxlet.h"
@@ -126,6 +128,15 @@ struct StoredLevelsTest : ::testing::Test {
         }
         return nullptr;
     }
+    // The play button, tapped as a player does: it turns the list to the page of the
+    // highest unlocked level on its way to the selection screen.
+    void OpenSelectionByPlay() {
+        engine::Node* play = Named(*flow.home().node(), "PlayButton");
+        ASSERT_NE(play, nullptr);
+        flow.driver.TapWidget(*play);
+        flow.driver.StepSeconds(1.5);
+        ASSERT_EQ(MainState::state, State::Select);
+    }
     std::set<int> KindsOnTheBoard() const {
         std::set<int> kinds;
         const game::CuberCreater& builder = *flow.board->cubeCreater;
@@ -140,13 +151,7 @@ struct StoredLevelsTest : ::testing::Test {
 
 TEST_F(StoredLevelsTest, TheLowestStoredMaxLevelOpensTheSelectionAtItsFirstPage) {
     Settings::SetMaxLevel(INT_MIN);
-    // The play button, tapped as a player does: it turns the list to the page of the
-    // highest unlocked level on its way to the selection screen.
-    engine::Node* play = Named(*flow.home().node(), "PlayButton");
-    ASSERT_NE(play, nullptr);
-    flow.driver.TapWidget(*play);
-    flow.driver.StepSeconds(1.5);
-    ASSERT_EQ(MainState::state, State::Select);
+    ASSERT_NO_FATAL_FAILURE(OpenSelectionByPlay());
     EXPECT_EQ(pager().Page(), 0);
     EXPECT_EQ(Settings::GetMaxLevel(), INT_MIN);  // kept as stored
 }
@@ -179,5 +184,48 @@ TEST_F(StoredLevelsTest, ContinueAfterWinningTheHighestLevelPlaysItAgain) {
     EXPECT_EQ(Settings::GetLevel(), INT_MAX);
     EXPECT_EQ(flow.win().lvText->text, "L E V E L  2147483647");
 }
+
+// A stored level below 1, which only an edited or damaged store holds: the selection opens
+// level 1 on its first page, and Continue, which stores it as the level to play, deals and
+// plays level 1's board; the store keeps what it held.
+class StoredLevelBelowOneTest : public StoredLevelsTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredLevelBelowOneTest, IsPlayedAndOpenedAsLevelOneWhileTheStoreKeepsIt) {
+    const int stored = GetParam();
+    Settings::SetMaxLevel(stored);
+    flow.canvas->Reset(false);
+    ASSERT_NO_FATAL_FAILURE(OpenSelectionByPlay());
+    EXPECT_EQ(pager().Page(), 0);
+    const game::ItemUnit& one = *flow.select().listUnit[0];
+    const game::ItemUnit& two = *flow.select().listUnit[1];
+    EXPECT_TRUE(one.openObj->activeSelf() && one.enabled()) << "level 1 is open";
+    EXPECT_EQ(one.numberText->text, "1");
+    EXPECT_TRUE(two.lockObj->activeSelf() && !two.enabled()) << "level 2 is locked";
+
+    flow.driver.PressBack();
+    flow.FinishFade();
+    ASSERT_EQ(MainState::state, State::Home);
+    flow.home().ContinueClick();
+    flow.FinishFade();
+    ASSERT_EQ(MainState::state, State::Ingame);
+    EXPECT_EQ(flow.rules().checkType, 1);
+    EXPECT_EQ(flow.timer().duration, game::StartGameScript::GetTime(1.f)) << "level 1's time limit";
+    const std::set<int> kinds = KindsOnTheBoard();
+    EXPECT_EQ(kinds.size(), 16u) << "level 1 deals 16 kinds";
+    EXPECT_EQ(*kinds.begin(), 0);
+    EXPECT_EQ(*kinds.rbegin(), 15);
+    ASSERT_TRUE(flow.PlayUntil(flow.rules().winValue - 1)) << "no pair could be removed";
+
+    EXPECT_EQ(flow.world.prefs.GetInt("maxlevel"), stored);
+    EXPECT_EQ(flow.world.prefs.GetInt("level"), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, StoredLevelBelowOneTest, ::testing::Values(INT_MIN, -3, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == INT_MIN ? "Lowest"
+                                                : info.param == 0     ? "Zero"
+                                                                      : "MinusThree");
+                         });
 
 }  // namespace
