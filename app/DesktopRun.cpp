@@ -1,5 +1,6 @@
 // The windowed run's configuration of the run loop: the scene, the direct start, the
-// frame limit, the screenshot, the trace and the start-up log line.
+// frame limit, the screenshot, the trace (and the window tests' clock hold that comes with
+// it) and the start-up log line.
 #include "app/DesktopRun.h"
 
 // Builds without the window backend have no GLFW, GLES or OpenAL to compile against;
@@ -11,6 +12,7 @@
 #include "app/AwayFromGame.h"
 #include "app/BuildScene.h"
 #include "app/DirectStart.h"
+#include "app/TestClockHold.h"
 #include "app/TraceWriter.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -43,6 +45,7 @@ engine::RunDesc DesktopRun::Describe() {
         };
     }
     desc.frame = [this](engine::Scene&) {
+        if (trace_) TestClockHold::Apply();  // a window test's hold, from the next frame on
         // The player starts a --start-level itself, as the headless run does.
         if (loop_->frames() == 0 && options_.startLevel && !player_) {
             DirectStart::Level(options_.startLevel);
@@ -86,6 +89,7 @@ bool DesktopRun::Start() {
     if (!options_.tracePath.empty()) {
         trace_ = std::make_unique<TraceWriter>(options_.tracePath);
         if (!trace_->open()) return false;
+        TestClockHold::Listen();
     }
     return true;
 }

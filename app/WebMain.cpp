@@ -4,10 +4,11 @@
 // lives on the heap for as long as the page. The board pictures arrive behind the home
 // screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
 //
-// For the page's test the game also answers two calls: critter_web_probe (the state, where
-// things show in CSS pixels, whether a press is held) and critter_web_next_tap (the next
-// tile a player would tap); and it logs "critter-web: pairs removed N of M" whenever that figure
-// moves.
+// For the page's test the game also answers three calls: critter_web_probe (the state, where
+// things show in CSS pixels, whether a press is held), critter_web_next_tap (the next tile a
+// player would tap) and critter_web_hold_clock (holds the level's countdown while the test's
+// taps are in flight, bar::held); and it logs "critter-web: pairs removed N of M" whenever
+// that figure moves. The page itself never calls them: nothing a player reaches does.
 #include <emscripten/emscripten.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRun.h"
 #include "board/TypeAction.h"
+#include "board/bar.h"
 #include "flow/FaderControl.h"
 #include "flow/InGameScript.h"
 #include "flow/ItemUnit.h"
@@ -227,6 +229,12 @@ EMSCRIPTEN_KEEPALIVE const char* critter_web_next_tap() {
     app.playerClock += 1000.0;  // past any of the player's pauses
     app.probe = PointOf(app.player->NextTap(app.playerClock));
     return app.probe.c_str();
+}
+
+// 1: the level's countdown stands still (the rest of the level goes on); 0: it runs again.
+EMSCRIPTEN_KEEPALIVE void critter_web_hold_clock(int held) {
+    game::MainObjControl* board = game::MainObjControl::Instant();
+    if (board && board->barScript) board->barScript->held = held != 0;
 }
 }
 

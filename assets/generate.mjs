@@ -6,15 +6,15 @@
 // the source tree stays clean); rsvg-convert rasterises them, oggenc encodes the sounds
 // that sounds.mjs synthesises. Nothing here is committed: every run rebuilds the output
 // folders from scratch and writes <out>/.stamp last, so a failed run is redone next build.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import { appIconJobs } from './icons.mjs';
 import { renderSounds } from './sounds.mjs';
+import { Failure, run, runAll } from './tools.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -130,8 +130,6 @@ const ICON_SIZE = 128;     // px
 const FONT_FILE = '/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf';
 const FONT_COPYRIGHT = '/usr/share/doc/fonts-quicksand/copyright';
 const APACHE_TEXT = '/usr/share/common-licenses/Apache-2.0';
-
-class Failure extends Error {}
 
 function fail(message) {
     throw new Failure(message);
@@ -325,27 +323,6 @@ function iconSvg(icon) {
     const s = ICON_SIZE;
     const body = icon.body.replace(/currentColor/g, '#ffffff');
     return `<svg xmlns="http://www.w3.org/2000/svg" width="${s}" height="${s}" viewBox="0 0 ${s} ${s}">${nestedSvg({ ...icon, body }, 0, 0, s, 'i-')}</svg>`;
-}
-
-function run(command, args, input) {
-    return new Promise((resolve, reject) => {
-        const child = spawn(command, args, { stdio: ['pipe', 'ignore', 'pipe'] });
-        let err = '';
-        child.stderr.on('data', (d) => (err += d));
-        child.on('error', (e) => reject(new Failure(`${command}: ${e.message}`)));
-        child.on('close', (code) => (code === 0 ? resolve() : reject(new Failure(`${command} ${args.join(' ')} failed: ${err.trim()}`))));
-        child.stdin.end(input);
-    });
-}
-
-// Bounded parallelism: one external process per core.
-async function runAll(jobs) {
-    const width = Math.max(1, os.cpus().length);
-    let next = 0;
-    async function worker() {
-        while (next < jobs.length) await jobs[next++]();
-    }
-    await Promise.all(Array.from({ length: Math.min(width, jobs.length) }, worker));
 }
 
 function rasterise(svg, out, size) {
@@ -615,7 +592,7 @@ function soundJobs(out, work) {
         const wavPath = path.join(work, `${name}.wav`);
         fs.writeFileSync(wavPath, wav);
         const args = ['--quiet', '--serial', String(1000 + k), '-q', String(quality), '-o', path.join(dir, `${name}.ogg`), wavPath];
-        return () => run('oggenc', args, '');
+        return () => run('oggenc', args);
     });
 }
 

@@ -7,9 +7,10 @@
 // Writes the sizes Chromium (192, 512; "any" and "maskable") and iOS (180, opaque) ask for,
 // a 32 px favicon (the generator's own small rendering) and icons.json, the manifest's icon
 // list with the sky's colours.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+
+import { run } from './tools.mjs';
 
 // The home screen's sky, top to bottom; the page's theme and background colours.
 export const SKY = ['#ffd49a', '#ffe9c6', '#fff4df'];
@@ -54,9 +55,8 @@ fs.rmSync(args.out, { recursive: true, force: true });
 fs.mkdirSync(args.out, { recursive: true });
 fs.copyFileSync(small, path.join(args.out, 'favicon-32.png'));
 for (const { file, size, look } of ICONS) {
-    const r = spawnSync('rsvg-convert', ['--width', String(size), '--height', String(size), '--format', 'png',
-        '--output', path.join(args.out, file)], { input: iconSvg(icon, look) });
-    if (r.error || r.status !== 0) fail(`rsvg-convert for ${file}: ${r.error ? r.error.message : r.stderr}`);
+    await run('rsvg-convert', ['--width', String(size), '--height', String(size), '--format', 'png',
+        '--output', path.join(args.out, file)], iconSvg(icon, look)).catch((e) => fail(e.message));
 }
 const manifestIcons = ICONS.filter((i) => i.purpose).map(({ file, size, purpose }) => ({
     src: `icons/${file}`, sizes: `${size}x${size}`, type: 'image/png', purpose,

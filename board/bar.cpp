@@ -40,7 +40,7 @@ engine::Task bar::StartTimer() {
     // The limit is checked before the frame's time is added, so the empty bar shows for one
     // frame before the loss is declared.
     while (timer < duration) {
-        timer += engine::Time::deltaTime();
+        if (!held) timer += engine::Time::deltaTime();
         SetFill(1.f - timer / duration);
         co_await engine::NextFrame();
     }

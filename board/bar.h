@@ -15,6 +15,11 @@ class bar : public engine::Component {
     engine::Image* barImage = nullptr;
     engine::TaskHandle timeRun;  // the timer task last started
     float timer = 0.f;           // s elapsed in the current phase (filling, then counting down)
+    // A test's hold on the level's clock while its taps are in flight (the page's
+    // critter_web_hold_clock, a window run's TestClockHold): the countdown stands still and
+    // the rest of the level goes on, so a slow machine cannot make a test lose the level.
+    // Nothing a player can reach sets it.
+    bool held = false;
 
     // Empties the bar.
     void Reset();

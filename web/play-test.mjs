@@ -134,11 +134,24 @@ async function setHidden(page, hidden) {
     }, hidden);
 }
 
+// The level's countdown stands still while the test plays its pairs (the game's test hook,
+// never called by the page): each tap waits for the game's answer through several round
+// trips to a software-rendered page, and on a slow machine those alone can outlast level 1's
+// time. The test is about the taps landing, not a race with the clock.
+const holdClock = (page, held) => page.evaluate((h) => Module._critter_web_hold_clock(h ? 1 : 0), held);
+
 // Pairs by touch until the board is empty; each pair is a first tap that selects and a
 // second that removes. A tap on a tile still settling after a slide or a reshuffle is
 // dropped by the game, as for a person; the next look at the board tries again. `enough`
 // may stop earlier.
 async function playPairs(page, log, pairs, enough = () => false) {
+    await holdClock(page, true);
+    const p = await tapPairs(page, log, pairs, enough);
+    await holdClock(page, false);
+    return p;
+}
+
+async function tapPairs(page, log, pairs, enough) {
     let missed = 0;
     for (;;) {
         const before = await probe(page);

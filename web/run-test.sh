@@ -12,7 +12,11 @@ build=${CRITTER_WEB_BUILD_DIR:-build/web}
 # Debian's Emscripten runs its JavaScript tools with the node modules Debian ships.
 export NODE_PATH=/usr/share/nodejs
 [ -f "$build/CMakeCache.txt" ] || cmake --preset web -B "$build" >/dev/null
-cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# As many jobs as cores this process may use (nproc heeds taskset); Emscripten's own pools and
+# Binaryen's optimiser count the machine's cores instead, so they are told the same number.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export EMCC_CORES=$jobs BINARYEN_CORES=$jobs
+cmake --build "$build" -j "$jobs"
 
 npm_dir=$build/web-npm
 if ! cmp -s web/package-lock.json "$npm_dir/.installed-lock" ||

@@ -1,5 +1,5 @@
-// The level timer: time limits, filling, the full-bar wait, the countdown, pause, stop, loss,
-// stars.
+// The level timer: time limits, filling, the full-bar wait, the countdown, pause, a test's
+// hold, stop, loss, stars.
 #include "board/bar.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +186,26 @@ TEST_F(BarTest, PauseAlsoHoldsTheThreeSecondFullBarWait) {
     EXPECT_EQ(Fill(), 1.f);
     driver.Step();
     EXPECT_LT(Fill(), 1.f);
+}
+
+TEST_F(BarTest, HeldByATestTheCountdownStandsStillPastTheLimitAndCountsOnOnceLetGo) {
+    timer.durationIn = 0.f;
+    timer.TimerGo(5.f);
+    driver.StepSeconds(3.0 + 2.0);
+    timer.held = true;
+    const float counted = timer.timer;
+    const float shown = Fill();
+    driver.StepSeconds(30.0);  // six times the limit
+    EXPECT_EQ(timer.timer, counted);
+    EXPECT_EQ(Fill(), shown);
+    EXPECT_FALSE(Lost());
+    EXPECT_TRUE(timer.IsTaskRunning(timer.timeRun));
+
+    timer.held = false;
+    driver.StepSeconds(1.0);
+    EXPECT_NEAR(timer.timer, counted + 1.f, 1e-4f);
+    driver.StepSeconds(5.0 - counted);
+    EXPECT_TRUE(Lost());
 }
 
 TEST_F(BarTest, StoppingFromOutsideKeepsRunningTrueAndTheBarWhereItWasUntilReset) {

@@ -10,12 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = --window ]; then
   # Run by run-under-xvfb.sh, so $DISPLAY is set: the installed game in a window, read by xprop.
   game=$2 work=$3
-  # In a loaded suite the game once could not open this fresh display; what is checked here
-  # is the installed game's window, not the server's start, so wait until the server answers.
-  for _ in $(seq 100); do
-    xprop -root -notype _NET_SUPPORTED >/dev/null 2>&1 && break
-    sleep 0.1
-  done
   ALSOFT_DRIVERS=null "$game" --frames 300 --prefs "$work/window-prefs" &
   pid=$!
   # The window is mapped as it is made and its icon set a moment later; on a software

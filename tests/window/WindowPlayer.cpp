@@ -5,15 +5,18 @@
 //   critter_window_player win|lose|landscape|heights OUTDIR -- GAME [GAME OPTIONS...]
 //
 // win:  home, selection, level 1 (music switched off at its start, paused and resumed once),
-//       every pair removed to the win, back home and out through the Exit button.
-// lose: a level started directly; one pair removed, then the time limit runs out; home, Exit.
+//       every pair removed to the win (the level's clock held meanwhile, so a slow machine
+//       cannot lose it), back home and out through the Exit button.
+// lose: a level started directly; one pair removed, then the time limit runs out: the one
+//       run where the time is meant to run out, so its clock runs and the run waits for it.
 // heights: a level started directly; a tile chosen and let go again, a pair refused, a hint
 //       shown and taken down by choosing another tile: a screenshot of each next to the
 //       untouched tiles (rest, select, deselect, mismatch, hint, hint-cancel), then the
 //       game is closed.
 // landscape: in a wide window (the game letterboxed in it): every home button clicked, Rate
 //       and More (their pages recorded by a stand-in opener in OUTDIR/opened), level 1 won
-//       from Continue, the selection from Play and back, and out through Exit.
+//       from Continue (its clock held, as in win), the selection from Play and back, and out
+//       through Exit.
 // Screenshots go to OUTDIR/*.png; OUTDIR/sound-segments names the stretches of the run, in
 // seconds from the game's start, when only the music (music) and only the effects (effects)
 // could be heard. Exits 0 when the game did all of it and exited cleanly.
@@ -115,12 +118,9 @@ class Player {
             return false;
         }
 
-        int removed = 0;
-        while (!trace_.latest().tiles.empty()) {
-            if (!RemoveAPair(removed == 0)) return false;
-            ++removed;
-        }
-        std::printf("window player: %d pairs removed by clicks\n", removed);
+        const std::optional<int> removed = RemoveEveryPair();
+        if (!removed) return false;
+        std::printf("window player: %d pairs removed by clicks\n", *removed);
         if (!ReachResult("WinPanel/ContinueButton", "win", kScreenChange)) return false;
         return WriteSegments() && LeaveThroughHome("WinPanel/HomeButton");
     }
@@ -214,12 +214,9 @@ class Player {
             !Shot("level")) {
             return false;
         }
-        int removed = 0;
-        while (!trace_.latest().tiles.empty()) {
-            if (!RemoveAPair(removed == 0)) return false;
-            ++removed;
-        }
-        std::printf("window player: %d pairs removed by clicks in the wide window\n", removed);
+        const std::optional<int> removed = RemoveEveryPair();
+        if (!removed) return false;
+        std::printf("window player: %d pairs removed by clicks in the wide window\n", *removed);
         if (!ReachResult("WinPanel/HomeButton", "win", kScreenChange) ||
             !TapButton("WinPanel/HomeButton") ||
             !WaitFor("the home screen", kScreenChange, Has("HomePanel/PlayButton")) ||
@@ -452,6 +449,27 @@ class Player {
             return true;
         }
         return Fail("a pair that stays put long enough to remove it");
+    }
+
+    // Every pair of the level, the first one's line shot; how many, or none on a failure.
+    // The level's clock is held meanwhile: each pair costs a few helper runs and trace
+    // reads besides the game's own frames, and on a loaded machine those alone could
+    // outlast the level's time. The run is about the clicks reaching the game, not a race.
+    std::optional<int> RemoveEveryPair() {
+        if (!x_.HoldClock(true)) {
+            Fail("the level's clock to be held");
+            return std::nullopt;
+        }
+        int removed = 0;
+        while (!trace_.latest().tiles.empty()) {
+            if (!RemoveAPair(removed == 0)) return std::nullopt;
+            ++removed;
+        }
+        if (!x_.HoldClock(false)) {
+            Fail("the level's clock to run again");
+            return std::nullopt;
+        }
+        return removed;
     }
 
     // `homeButton` leads home; a button of the home screen itself is not tapped.

@@ -87,6 +87,10 @@ bool XSession::Hold(bool held) {
     return game_ > 0 && kill(game_, held ? SIGSTOP : SIGCONT) == 0;
 }
 
+bool XSession::HoldClock(bool held) {
+    return game_ > 0 && kill(game_, held ? SIGUSR1 : SIGUSR2) == 0;
+}
+
 std::optional<glm::ivec2> XSession::WindowSize() {
     const std::string out = work_ + "/geometry";
     if (RunTool({"xdotool", "getwindowgeometry", "--shell", windowId_}, out) != 0) {

@@ -28,6 +28,9 @@ class XSession {
     // Holds the game still (`held`) or lets it go on: input sent meanwhile waits in its
     // event queue, as it does behind a slow frame.
     bool Hold(bool held);
+    // Holds the countdown of the level in play (`held`) or lets it run again: the game's
+    // test hook (app/TestClockHold.h) in a run with --trace.
+    bool HoldClock(bool held);
     // The window's size in window pixels as the X server has it; none when it cannot say.
     std::optional<glm::ivec2> WindowSize();
     // The window as the X server shows it, saved as a PNG file.

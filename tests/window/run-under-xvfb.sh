@@ -27,8 +27,12 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
   fi
   # -displayfd lets the server pick a free display itself and tells us its number once
-  # it accepts clients, so parallel runs never race for the same :N.
-  Xvfb -displayfd 3 -screen 0 "${CRITTER_XVFB_SCREEN:-1080x2160}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # it accepts clients, so parallel runs never race for the same :N. -noreset: by default
+  # the server resets when its last client leaves and drops every client still setting up
+  # its connection then, so a helper (xdotool, xprop) coming and going while the game
+  # connects would fail the game with "Failed to open display" on a live server.
+  Xvfb -displayfd 3 -noreset -screen 0 "${CRITTER_XVFB_SCREEN:-1080x2160}x24" -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
