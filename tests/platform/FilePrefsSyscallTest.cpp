@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Watchdog.h"
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,8 @@ std::string ReadText(const std::string& path) {
 int RunProgram(std::vector<std::string> argv, const std::string& output) {
     const pid_t child = ::fork();
     if (child == 0) {
+        // A group of its own, which the watchdog ends with the traced game in it.
+        ::setpgid(0, 0);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
         // LeakSanitizer stops a traced process at exit; the leak checks run untraced elsewhere.
@@ -51,6 +55,8 @@ int RunProgram(std::vector<std::string> argv, const std::string& output) {
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
+    test::Watchdog watchdog("the traced game to end");
+    watchdog.Watch(child);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);

@@ -19,6 +19,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "tests/Watchdog.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,8 @@ class FilePrefsTest : public ::testing::Test {
         return numbers;
     }
 
+    // Every case waits on the writer thread, and some open what could block.
+    test::Watchdog watchdog_{"the prefs writer or a file open"};
     std::string dir_;
     std::string path_;
     std::vector<std::string> errors_;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/Watchdog.h"
+
 namespace engine {
 namespace {
 
@@ -32,6 +34,8 @@ class ReadFileTest : public ::testing::Test {
         return path;
     }
 
+    // A FIFO or a device opened the usual way would block for good.
+    test::Watchdog watchdog_{"a file open or read"};
     std::string dir_;
 };
 
