@@ -3,10 +3,14 @@
 #include "platform/FilePrefs.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,22 +294,53 @@ TEST_F(FilePrefsTest, AFifoOrAnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFir
 }
 
 TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
-    WriteFile(path_, "level=5\n");
-    ::chmod(path_.c_str(), 0);
-    const int probe = ::open(path_.c_str(), O_RDONLY);
-    if (probe >= 0) {
-        ::close(probe);
-        GTEST_SKIP() << "permissions do not stop this user from reading (root)";
+    const auto moveAside = [this] {
+        WriteFile(path_, "level=5\n");
+        ::chmod(path_.c_str(), 0);
+        const int probe = ::open(path_.c_str(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            GTEST_SKIP() << "permissions do not stop this user from reading";
+        }
+        {
+            FilePrefs prefs(path_);
+            EXPECT_EQ(errors_.size(), 1u);
+            EXPECT_FALSE(prefs.HasKey("level"));
+            prefs.SetInt("sound", 0);
+        }
+        ::chmod((path_ + ".bad").c_str(), 0600);
+        EXPECT_EQ(ReadFile(path_ + ".bad"), "level=5\n");
+        EXPECT_EQ(ReadFile(path_), "sound=0\n");
+    };
+    if (::geteuid() != 0) {
+        moveAside();
+        return;
     }
-    {
-        FilePrefs prefs(path_);
-        EXPECT_EQ(errors_.size(), 1u);
-        EXPECT_FALSE(prefs.HasKey("level"));
-        prefs.SetInt("sound", 0);
+    // Permissions do not stop root, which CI runs as: the case runs as nobody, in a child
+    // process on the test's folder handed over to it. Its failures are reported from there.
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    ASSERT_EQ(::chown(dir_.c_str(), uid, gid), 0) << dir_;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            std::_Exit(3);
+        }
+        moveAside();
+        std::fflush(stdout);
+        std::_Exit(HasFailure() ? 1 : IsSkipped() ? 2 : 0);
     }
-    ::chmod((path_ + ".bad").c_str(), 0600);
-    EXPECT_EQ(ReadFile(path_ + ".bad"), "level=5\n");
-    EXPECT_EQ(ReadFile(path_), "sound=0\n");
+    watchdog_.Watch(child);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the case as nobody ended by signal " << WTERMSIG(status);
+    const int code = WEXITSTATUS(status);
+    EXPECT_EQ(code, 0) << (code == 1   ? std::string("the case failed as nobody (see above)")
+                           : code == 2 ? "permissions do not stop nobody either"
+                                       : "cannot become uid " + std::to_string(uid));
 }
 
 TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten) {
@@ -479,6 +514,21 @@ TEST_F(FilePrefsTest, FlushAndDestructionSavePendingChanges) {
         prefs.Flush();
         EXPECT_EQ(ReadFile(path_), "level=1\n");
         prefs.SetInt("sound", 0);
+    }
+    EXPECT_EQ(ReadFile(path_), "level=1\nsound=0\n");
+}
+
+TEST_F(FilePrefsTest, AChangeMadeWhileASaveIsRunningIsNotCountedSavedAndReachesTheFileAtExit) {
+    {
+        FilePrefs prefs(path_);
+        prefs.SetInt("level", 1);
+        prefs.Tick(0.0);
+        prefs.Tick(0.5);  // the timed save of level=1 is handed to the writer
+        prefs.SetInt("sound", 0);
+        // The running save's outcome is taken up: it wrote level=1 alone.
+        prefs.WaitForWrites();
+        EXPECT_EQ(ReadFile(path_), "level=1\n");
+        EXPECT_TRUE(prefs.dirty()) << "the change after the hand-over is counted saved";
     }
     EXPECT_EQ(ReadFile(path_), "level=1\nsound=0\n");
 }
