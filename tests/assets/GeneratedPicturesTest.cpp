@@ -14,8 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -441,10 +441,18 @@ std::vector<std::pair<std::string, std::string>> GeneratorAnimals() {
     const std::size_t to = source.find("\n];", from);
     std::vector<std::pair<std::string, std::string>> animals;
     if (from == std::string::npos || to == std::string::npos) return animals;
-    const std::regex entry(R"(\['([^']+)', '([^']+)'\])");
-    const std::string list = source.substr(from, to - from);
-    for (std::sregex_iterator it(list.begin(), list.end(), entry), end; it != end; ++it) {
-        animals.emplace_back((*it)[1], (*it)[2]);
+    // One "['kind', 'icon']," a line.
+    std::istringstream list(source.substr(from, to - from));
+    for (std::string line; std::getline(list, line);) {
+        const std::size_t open = line.find("['");
+        const std::size_t middle = line.find("', '", open);
+        const std::size_t close = line.find("']", middle);
+        if (open == std::string::npos || middle == std::string::npos ||
+            close == std::string::npos) {
+            continue;
+        }
+        animals.emplace_back(line.substr(open + 2, middle - open - 2),
+                             line.substr(middle + 4, close - middle - 4));
     }
     return animals;
 }
