@@ -51,6 +51,10 @@ class DesktopRunTest : public ::testing::Test {
         options.height = size.y;
         options.startLevel = 1;
         run_.emplace(options, Clock::now());
+        run_->OnEvent([this](const engine::RunEvent& e) {
+            delivered_ += " " + std::to_string(static_cast<int>(e.kind)) + "@" +
+                          std::to_string(engine::Time::frameCount());
+        });
         ASSERT_TRUE(run_->Start());
         window_ = wm_.FindOwnWindow();
         ASSERT_FALSE(window_.empty()) << "the game's window is not on the display";
@@ -92,6 +96,16 @@ class DesktopRunTest : public ::testing::Test {
                         [&] { return engine::Input::pointerPosition() == glm::vec2(at); });
     }
 
+    // What a failed wait shows: the life-cycle events the run delivered (kind@frame) and
+    // where the level stands.
+    std::string Described() const {
+        return "events delivered:" + delivered_ + "; frame " +
+               std::to_string(engine::Time::frameCount()) + ", in play " +
+               std::to_string(MainState::state == MainState::State::Ingame) + ", buttons " +
+               std::to_string(MainState::allowButton) + ", time scale " +
+               std::to_string(engine::Time::timeScale());
+    }
+
     static bool Paused() {
         const game::MainCanvas& canvas = *game::MainCanvas::Main();
         return game::MainObjControl::Instant()->typeAction->isPause &&
@@ -102,6 +116,7 @@ class DesktopRunTest : public ::testing::Test {
     window_test::WindowManager wm_;
     std::optional<game::DesktopRun> run_;
     std::string window_;
+    std::string delivered_;
 };
 
 TEST_F(DesktopRunTest, AWindowMinimisedMidLevelComesBackToThePauseScreen) {
@@ -109,8 +124,10 @@ TEST_F(DesktopRunTest, AWindowMinimisedMidLevelComesBackToThePauseScreen) {
     if (HasFatalFailure()) return;
     ASSERT_FALSE(Paused());
 
+    delivered_ += " (minimised@" + std::to_string(engine::Time::frameCount()) + ")";
     ASSERT_TRUE(wm_.Minimise());
-    EXPECT_TRUE(RunUntil("the pause screen behind the minimised window", 10.0, Paused));
+    EXPECT_TRUE(RunUntil("the pause screen behind the minimised window", 10.0, Paused))
+        << Described();
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
 
     ASSERT_TRUE(wm_.Restore());
