@@ -45,7 +45,7 @@ class DesktopRunTest : public ::testing::Test {
 
     // The game in a window of `size`, level 1 started directly, until its tiles are in.
     void StartLevelOne(glm::ivec2 size) {
-        ASSERT_TRUE(wm_.connected()) << "no X display (run-under-xvfb.sh gives one)";
+        ASSERT_TRUE(Wm().connected()) << "no X display (run-under-xvfb.sh gives one)";
         game::CommandLine::Options options;
         options.width = size.x;
         options.height = size.y;
@@ -56,7 +56,7 @@ class DesktopRunTest : public ::testing::Test {
                           std::to_string(engine::Time::frameCount());
         });
         ASSERT_TRUE(run_->Start());
-        window_ = wm_.FindOwnWindow();
+        window_ = Wm().FindOwnWindow();
         ASSERT_FALSE(window_.empty()) << "the game's window is not on the display";
         ASSERT_TRUE(RunUntil("level 1 in play", 60.0, [] {
             return MainState::state == MainState::State::Ingame && MainState::allowButton;
@@ -112,8 +112,15 @@ class DesktopRunTest : public ::testing::Test {
                canvas.pauseScript->node()->activeInHierarchy() && !canvas.faderScript->fading();
     }
 
+    // One connection for the whole program, as a window manager keeps its own: an X server
+    // resets when its last client leaves, and refuses a client that connects just then
+    // (up to a few in a hundred on Xvfb), as the next test would.
+    static window_test::WindowManager& Wm() {
+        static window_test::WindowManager wm;
+        return wm;
+    }
+
     game::test::GameWorld world_{5};  // first: outlives the run
-    window_test::WindowManager wm_;
     std::optional<game::DesktopRun> run_;
     std::string window_;
     std::string delivered_;
@@ -125,12 +132,12 @@ TEST_F(DesktopRunTest, AWindowMinimisedMidLevelComesBackToThePauseScreen) {
     ASSERT_FALSE(Paused());
 
     delivered_ += " (minimised@" + std::to_string(engine::Time::frameCount()) + ")";
-    ASSERT_TRUE(wm_.Minimise());
+    ASSERT_TRUE(Wm().Minimise());
     EXPECT_TRUE(RunUntil("the pause screen behind the minimised window", 10.0, Paused))
         << Described();
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
 
-    ASSERT_TRUE(wm_.Restore());
+    ASSERT_TRUE(Wm().Restore());
     RunFrames(60);
     EXPECT_TRUE(Paused()) << "the level waits for the player's resume";
     EXPECT_EQ(MainState::state, MainState::State::Ingame);
