@@ -293,13 +293,18 @@ TEST_F(FilePrefsTest, AFifoOrAnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFir
     }
 }
 
+// Set for this test program when it runs the next case again as nobody, where it must not
+// skip.
+constexpr const char* kAsNobody = "CRITTER_TEST_AS_NOBODY";
+
 TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
-    const auto moveAside = [this] {
+    if (::geteuid() != 0) {
         WriteFile(path_, "level=5\n");
         ::chmod(path_.c_str(), 0);
         const int probe = ::open(path_.c_str(), O_RDONLY);
         if (probe >= 0) {
             ::close(probe);
+            if (std::getenv(kAsNobody)) FAIL() << "permissions do not stop nobody either";
             GTEST_SKIP() << "permissions do not stop this user from reading";
         }
         {
@@ -311,17 +316,23 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
         ::chmod((path_ + ".bad").c_str(), 0600);
         EXPECT_EQ(ReadFile(path_ + ".bad"), "level=5\n");
         EXPECT_EQ(ReadFile(path_), "sound=0\n");
-    };
-    if (::geteuid() != 0) {
-        moveAside();
         return;
     }
-    // Permissions do not stop root, which CI runs as: the case runs as nobody, in a child
-    // process on the test's folder handed over to it. Its failures are reported from there.
+    // Permissions do not stop root, which CI runs as: this test program runs the case again
+    // as nobody. A fresh program, not a fork that goes on: a lock that another thread held at
+    // the fork would stay held in the child for good.
     const passwd* nobody = ::getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    ASSERT_EQ(::chown(dir_.c_str(), uid, gid), 0) << dir_;
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter =
+        std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
+    std::vector<char*> argv = {self.data(), filter.data(), nullptr};
+    std::string marker = std::string(kAsNobody) + "=1";
+    std::vector<char*> env = {marker.data()};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
     std::fflush(stdout);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -329,18 +340,17 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
             std::_Exit(3);
         }
-        moveAside();
-        std::fflush(stdout);
-        std::_Exit(HasFailure() ? 1 : IsSkipped() ? 2 : 0);
+        ::execve(argv[0], argv.data(), env.data());
+        std::_Exit(4);
     }
     watchdog_.Watch(child);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the case as nobody ended by signal " << WTERMSIG(status);
     const int code = WEXITSTATUS(status);
-    EXPECT_EQ(code, 0) << (code == 1   ? std::string("the case failed as nobody (see above)")
-                           : code == 2 ? "permissions do not stop nobody either"
-                                       : "cannot become uid " + std::to_string(uid));
+    EXPECT_EQ(code, 0) << (code == 3   ? "cannot become uid " + std::to_string(uid)
+                           : code == 4 ? "nobody cannot run " + self
+                                       : std::string("the case failed as nobody (see above)"));
 }
 
 TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten) {
