@@ -4,6 +4,7 @@
 // sound, not the level, back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "flow/PauseScript.h"
 #include "flow/StartGameScript.h"
 #include "platform/AudioDevice.h"
+#include "platform/Image.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/Node.h"
 #include "platform/PrefsStore.h"
@@ -93,21 +95,57 @@ TEST_F(AwayFromGameTest, ALevelInPlayPausesBehindItsPauseScreenAndTheSoundStopsU
     }
 }
 
-TEST_F(AwayFromGameTest, TheHomeScreenStaysAsItIsWhileOnlyTheSoundStops) {
-    game::HeadlessRun run(Options());
-    for (int i = 0; i < 30; ++i) run.RunOneFrame();
-    ASSERT_EQ(MainState::state, MainState::State::Home);
+TEST_F(AwayFromGameTest, OffALevelTheScreenStaysAsItIsWithNoFadeAtAllWhileOnlyTheSoundStops) {
+    using State = MainState::State;
+    struct Case {
+        const char* screen;
+        State state;
+        std::function<void(game::HeadlessRun&)> reach;
+    };
+    const Case cases[] = {
+        {"home", State::Home, [](game::HeadlessRun&) {}},
+        {"the level selection", State::Select,
+         [](game::HeadlessRun&) { game::MainCanvas::Main()->startGameScript->MidleToSelect(); }},
+        // Its level's buttons were open a moment ago.
+        {"a lost level's result screen", State::GameOver,
+         [](game::HeadlessRun& run) {
+             game::DirectStart::Level(1);
+             ASSERT_TRUE(RunUntil(
+                 run, [] { return MainState::state == State::Ingame && MainState::allowButton; }));
+             game::MainCanvas::Main()->lostScript->GameOver();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        game::HeadlessRun run(Options());
+        for (int i = 0; i < 30; ++i) run.RunOneFrame();
+        c.reach(run);
+        const game::FaderControl& fader = *game::MainCanvas::Main()->faderScript;
+        ASSERT_TRUE(RunUntil(run, [&] { return !fader.fading(); }));
+        ASSERT_EQ(MainState::state, c.state);
 
-    game::HandleAwayFromGame({LifeEvent::Hidden, {}});
-    for (int i = 0; i < 60; ++i) run.RunOneFrame();
-    EXPECT_EQ(MainState::state, MainState::State::Home);
-    EXPECT_FALSE(game::MainCanvas::Main()->pauseScript->node()->activeInHierarchy());
-    EXPECT_FALSE(game::MainCanvas::Main()->faderScript->fading());
-    EXPECT_TRUE(Sound().suspended());
+        game::HandleAwayFromGame({LifeEvent::Hidden, {}});
+        // A fade that changes nothing still darkens the screen for a moment: none starts, on
+        // any frame.
+        const auto fadingFrames = [&](int frames) {
+            int fading = 0;
+            for (int i = 0; i < frames; ++i) {
+                fading += fader.fading() || fader.image->enabled() ? 1 : 0;
+                run.RunOneFrame();
+            }
+            return fading;
+        };
+        EXPECT_EQ(fadingFrames(60), 0) << "away";
+        EXPECT_EQ(MainState::state, c.state);
+        EXPECT_FALSE(game::MainCanvas::Main()->pauseScript->node()->activeInHierarchy());
+        EXPECT_TRUE(Sound().suspended());
 
-    game::HandleAwayFromGame({LifeEvent::Visible, {}});
-    EXPECT_FALSE(Sound().suspended());
-    run.Finish();
+        game::HandleAwayFromGame({LifeEvent::Visible, {}});
+        EXPECT_FALSE(Sound().suspended());
+        EXPECT_EQ(fadingFrames(60), 0) << "back";
+        EXPECT_EQ(MainState::state, c.state);
+        run.Finish();
+    }
 }
 
 // Looking away while a level comes in: its fade from the selection, the lose screen or the

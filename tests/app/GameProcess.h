@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Watchdog.h"
+
 namespace game::testing {
 
 inline std::string ReadText(const std::filesystem::path& path) {
@@ -45,8 +47,11 @@ inline pid_t StartGame(const std::filesystem::path& dir, std::vector<std::string
     return child;
 }
 
-// The exit code, or minus the signal that ended the game.
+// The exit code, or minus the signal that ended the game. Every run the tests wait for is
+// short: one that does not end is killed and fails its test within seconds.
 inline int WaitForGame(pid_t child) {
+    engine::test::Watchdog watchdog("the game (process " + std::to_string(child) + ") to end");
+    watchdog.Watch(child);
     int status = 0;
     if (child <= 0 || ::waitpid(child, &status, 0) != child) return -1000;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);

@@ -32,13 +32,23 @@ class SignalExitTest : public ::testing::Test {
         prefs_ = dir_ / "data/prefs";
     }
     void TearDown() override {
+        // A game left running by a failed check (one that never saved) ends with its test.
+        for (const pid_t game : started_) {
+            int status = 0;
+            if (::waitpid(game, &status, WNOHANG) == 0) {
+                ::kill(game, SIGKILL);
+                ::waitpid(game, &status, 0);
+            }
+        }
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
     pid_t Start(std::vector<std::string> args, bool ignoreHangUp = false) {
         args.insert(args.end(), {"--prefs", prefs_.string()});
-        return testing::StartGame(dir_, std::move(args), ignoreHangUp);
+        const pid_t game = testing::StartGame(dir_, std::move(args), ignoreHangUp);
+        started_.push_back(game);
+        return game;
     }
 
     // Waits until the game has saved once, so it is well into its levels.
@@ -52,6 +62,7 @@ class SignalExitTest : public ::testing::Test {
 
     fs::path dir_;
     fs::path prefs_;
+    std::vector<pid_t> started_;
 };
 
 // Enough levels that no signal arrives after the last.

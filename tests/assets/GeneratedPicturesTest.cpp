@@ -10,7 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -425,6 +430,78 @@ TEST_F(GeneratedPicturesTest, NoTwoAnimalsOfASetShareTheirColoursAndTheirOutline
             }
         }
         std::printf("%s: closest pair %s, distance %.2f\n", set, pair.c_str(), closest);
+    }
+}
+
+// The generator's animal list, [kind, icon name] in kind order, read from its source.
+std::vector<std::pair<std::string, std::string>> GeneratorAnimals() {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../assets/generate.mjs");
+    const std::string source(std::istreambuf_iterator<char>(in), {});
+    const std::size_t from = source.find("const ANIMALS = [");
+    const std::size_t to = source.find("\n];", from);
+    std::vector<std::pair<std::string, std::string>> animals;
+    if (from == std::string::npos || to == std::string::npos) return animals;
+    // One "['kind', 'icon']," a line.
+    std::istringstream list(source.substr(from, to - from));
+    for (std::string line; std::getline(list, line);) {
+        const std::size_t open = line.find("['");
+        const std::size_t middle = line.find("', '", open);
+        const std::size_t close = line.find("']", middle);
+        if (open == std::string::npos || middle == std::string::npos ||
+            close == std::string::npos) {
+            continue;
+        }
+        animals.emplace_back(line.substr(open + 2, middle - open - 2),
+                             line.substr(middle + 4, close - middle - 4));
+    }
+    return animals;
+}
+
+TEST_F(GeneratedPicturesTest, TheLookAlikesTheGeneratorLeavesOutStayOut) {
+    // The icons its list leaves out on purpose: one blue sea animal (the dolphin) rather
+    // than a whale and a shark; no camel beside the horse, bat beside the eagle, blowfish
+    // beside the hedgehog, orangutan beside the monkey or zebra beside the cow; one red
+    // animal with claws (the lobster); no grey pachyderm beside the elephant.
+    const std::set<std::string> leftOut = {
+        "whale",      "spouting-whale", "shark",     "camel", "two-hump-camel",
+        "bat",        "blowfish",       "orangutan", "zebra", "crab",
+        "rhinoceros", "hippopotamus",   "mammoth"};
+    const std::vector<std::pair<std::string, std::string>> animals = GeneratorAnimals();
+    ASSERT_EQ(animals.size(), kKinds) << "the list in assets/generate.mjs was not found whole";
+    // The list read is the one this build's pictures were made from.
+    const std::vector<const Texture*>& pictures = Resources::LoadAll("Images1");
+    ASSERT_EQ(pictures.size(), kKinds);
+    for (size_t k = 0; k < kKinds; ++k) {
+        EXPECT_EQ(pictures[k]->name,
+                  (k < 10 ? "0" : "") + std::to_string(k) + "-" + animals[k].first);
+    }
+
+    // No animal twice either, as its face beside its body: each entry stands for its kind,
+    // its icon and its icon without "-face", and no two entries share one of them.
+    std::map<std::string, std::string> standsFor;
+    for (const auto& [kind, icon] : animals) {
+        EXPECT_EQ(leftOut.count(kind) + leftOut.count(icon), 0u)
+            << kind << " (" << icon << ") is back";
+        std::set<std::string> names = {kind, icon};
+        if (icon.size() > 5 && icon.substr(icon.size() - 5) == "-face") {
+            names.insert(icon.substr(0, icon.size() - 5));
+        }
+        for (const std::string& name : names) {
+            const auto [it, fresh] = standsFor.emplace(name, kind);
+            EXPECT_TRUE(fresh) << kind << " and " << it->second << " are both " << name;
+        }
+    }
+
+    // Each name left out is an icon of both sets, so none can pass for want of existing.
+    for (const char* set : {"noto", "fluent-emoji-flat"}) {
+        std::ifstream in(std::string(CRITTER_BINARY_DIR) +
+                         "/assets-npm/node_modules/@iconify-json/" + set + "/icons.json");
+        const std::string icons(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(icons.empty()) << "no icon set " << set << " in the build tree";
+        for (const std::string& name : leftOut) {
+            EXPECT_NE(icons.find('"' + name + "\": {"), std::string::npos)
+                << set << " has no " << name;
+        }
     }
 }
 

@@ -46,6 +46,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "presentation/Boxlet.h"
 #include "scene/GameScene.h"
+#include "scene/ScreenTuning.h"
 #include "scene/Tuning.h"
 #include "tests/GameWorld.h"
 #include "widgets/OnClickCanvasButton.h"
@@ -390,6 +391,52 @@ TEST_P(ScreensLayoutTest, SelectionOpensAtThePageOfTheHighestUnlockedLevelAndPag
     EXPECT_FALSE(reachable(firstHidden - 1));
     EXPECT_EQ(pageLabel.text, "2" + pages);
     EXPECT_EQ(arrowAlpha("PageUpButton"), 1.f);
+}
+
+TEST_P(ScreensLayoutTest, OnTheLastPageOnlyTheDownArrowIsDimmedAndATapOnItStaysPut) {
+    OpenSelection(200);
+    ASSERT_EQ(MainState::state, MainState::State::Select);
+    const game::PagedScroll& pager =
+        *Named(*canvasNode, "Viewport")->GetComponent<game::PagedScroll>();
+    const engine::Text& pageLabel = *Named(*canvasNode, "Page")->GetComponent<engine::Text>();
+    const auto arrowAlpha = [&](const char* name) {
+        return Named(*canvasNode, name)->GetComponent<engine::Image>()->color.w;
+    };
+    const std::string last = std::to_string(pager.Pages());
+    ASSERT_GT(pager.Pages(), 1);
+    EXPECT_EQ(pager.Page(), pager.Pages() - 1);
+    EXPECT_EQ(pageLabel.text, last + " / " + last);
+    EXPECT_LT(arrowAlpha("PageDownButton"), 1.f);
+    EXPECT_EQ(arrowAlpha("PageUpButton"), 1.f);
+    EXPECT_TRUE(Reachable(*canvas->selectLevelScript->listUnit.back()->node()));
+
+    const glm::vec2 shown = canvas->selectLevelScript->rec->anchoredPosition;
+    driver->TapScreen(*driver->ScreenPointOf(Pressable("PageDownButton")));
+    driver->StepSeconds(0.6);
+    EXPECT_EQ(canvas->selectLevelScript->rec->anchoredPosition, shown);
+    EXPECT_EQ(pageLabel.text, last + " / " + last);
+}
+
+TEST_P(ScreensLayoutTest, WhenTheHighestOpenLevelIsAPagesLastCellTheSelectionOpensOnThatPage) {
+    OpenSelection(1);
+    const game::PagedScroll& pager =
+        *Named(*canvasNode, "Viewport")->GetComponent<game::PagedScroll>();
+    const int perPage = pager.RowsPerPage() * game::tuning::kSelectColumns;
+    ASSERT_GT(pager.Pages(), 2);
+    const std::vector<game::ItemUnit*>& cells = canvas->selectLevelScript->listUnit;
+    const auto reachable = [&](int level) {
+        return Reachable(*cells[static_cast<std::size_t>(level - 1)]->node());
+    };
+    for (const int page : {1, 2}) {
+        const int level = page * perPage;
+        SCOPED_TRACE("level " + std::to_string(level));
+        OpenSelection(level);
+        ASSERT_EQ(MainState::state, MainState::State::Select);
+        EXPECT_EQ(pager.Page(), page - 1);
+        EXPECT_TRUE(reachable(level));
+        EXPECT_FALSE(reachable(level + 1)) << "the next page's first cell";
+        EXPECT_TRUE(reachable(level - perPage + 1)) << "the page's first cell";
+    }
 }
 
 TEST_P(ScreensLayoutTest, EveryPageOfTheSelectionShowsWholeCellsOnlyAndNothingOverThePlanks) {

@@ -11,6 +11,7 @@
 #include "platform/AdsInterstitialAd.h"
 #include "platform/AdsSdk.h"
 #include "platform/App.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -302,6 +303,33 @@ TEST_F(AdsSdkTest, TapsGoToTheCardFirstThenToTheBanner) {
         EXPECT_EQ(events.lines, c.expected);
         events.lines.clear();
     }
+}
+
+// Notes, in its Update, each frame in which the game hears the back key.
+struct BackHeard : engine::Component {
+    int frames = 0;
+    void Update() override { frames += engine::Input::BackPressed() ? 1 : 0; }
+};
+
+TEST_F(AdsSdkTest, TheBackKeyWithACardUpClosesItAsACloseNeverAsAClickAndTheGameHearsNothing) {
+    BackHeard& game = scene->CreateNode("game").AddComponent<BackHeard>();
+    scene->Awaken();
+    std::unique_ptr<InterstitialAd> ad = LoadedInterstitial();
+    ad->Show();
+    driver->Step();
+    ASSERT_TRUE(AdsSdk::InterstitialPlaceholder().visible);
+    events.lines.clear();
+
+    driver->PressBack();
+    EXPECT_FALSE(AdsSdk::InterstitialPlaceholder().visible);
+    EXPECT_EQ(game.frames, 0);
+    driver->Step();
+    // A click would leave the application first.
+    EXPECT_EQ(events.lines, (Lines{"interstitial closed"}));
+
+    // With the card gone the back key is the game's again.
+    driver->PressBack();
+    EXPECT_EQ(game.frames, 1);
 }
 
 TEST_F(AdsSdkTest, ADestroyedAdSendsNothingMoreButACardAlreadyUpStaysUntilClosed) {

@@ -20,6 +20,7 @@
 
 #include "platform/FilePrefs.h"
 #include "platform/Log.h"
+#include "tests/Watchdog.h"
 
 namespace engine {
 namespace {
@@ -114,7 +115,10 @@ TEST_F(FilePrefsKillTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewWholeFile) 
         std::ofstream out(path_, std::ios::binary);
         out << texts[0];
     }
-    const double save = SaveSeconds();
+    const double save = [this] {
+        test::Watchdog watchdog("the probe's saves");
+        return SaveSeconds();
+    }();
     // From before the first save ends to a few saves in.
     const auto longest = std::chrono::microseconds(static_cast<long>(save * 4e6) + 200);
     std::mt19937 rng(7);
@@ -134,6 +138,8 @@ TEST_F(FilePrefsKillTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewWholeFile) 
             ::close(ready[0]);
             SaveForever(path_, ready[1]);
         }
+        test::Watchdog watchdog("the saving child's start and end, and the reload after it");
+        watchdog.Watch(child);
         ::close(ready[1]);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);

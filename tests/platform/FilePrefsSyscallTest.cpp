@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Watchdog.h"
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,8 @@ std::string ReadText(const std::string& path) {
 int RunProgram(std::vector<std::string> argv, const std::string& output) {
     const pid_t child = ::fork();
     if (child == 0) {
+        // A group of its own, which the watchdog ends with the traced game in it.
+        ::setpgid(0, 0);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
         // LeakSanitizer stops a traced process at exit; the leak checks run untraced elsewhere.
@@ -51,6 +55,8 @@ int RunProgram(std::vector<std::string> argv, const std::string& output) {
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
+    test::Watchdog watchdog("the traced game to end");
+    watchdog.Watch(child);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
@@ -166,46 +172,109 @@ std::string CheckSave(const std::vector<Call>& calls, std::size_t at, const std:
     return "the folder was not fsynced after the rename";
 }
 
-TEST(FilePrefsSyscallTest,
-     EverySaveFsyncsItsTempFileBeforeTheRenameAndTheFolderAfterOffTheFrameThread) {
-    const std::optional<std::string> strace = FindOnPath("strace");
-    if (!strace) GTEST_SKIP() << "no strace on this machine (scripts/setup installs it)";
-    std::string pattern = ::testing::TempDir() + "critter-prefs-strace-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string root = pattern;
-    const std::string dir = root + "/data";
-    const std::string prefs = dir + "/prefs";
-    const std::string trace = root + "/trace";
-    // One level played: a save after the level's start, one at its end, the last at exit.
-    const int code =
-        RunProgram({*strace,
-                    "-f",
-                    "-qq",
-                    "-o",
-                    trace,
-                    "-e",
-                    "trace=openat,write,fsync,fdatasync,close,rename,renameat,renameat2",
-                    "-e",
-                    "signal=none",
-                    CRITTER_GAME_EXE,
-                    "--headless",
-                    "--autoplay",
-                    "--start-level",
-                    "1",
-                    "--levels",
-                    "1",
-                    "--seed",
-                    "1",
-                    "--prefs",
-                    prefs},
-                   root + "/output");
-    const std::vector<Call> calls = ReadTrace(trace);
-    if (code != 0 && calls.empty()) {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        GTEST_SKIP() << "strace cannot trace here (ptrace refused?)";
+// The first rename after calls[from] on `thread` whose target is `target`; calls.size() if
+// none.
+std::size_t NextRenameTo(const std::vector<Call>& calls, std::size_t from, int thread,
+                         const std::string& target) {
+    for (std::size_t i = from + 1; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        if (c.thread == thread && c.name.rfind("rename", 0) == 0 &&
+            c.args.find(", \"" + target + "\"") != std::string::npos) {
+            return i;
+        }
     }
-    ASSERT_EQ(code, 0) << ReadText(root + "/output");
+    return calls.size();
+}
+
+// What is wrong with moving the unreadable original aside at calls[at]; empty when nothing
+// is. Its replacement must be whole on disk first: the gap without a prefs file is then one
+// rename, and a crash in it leaves the new file complete beside the moved original.
+std::string CheckMoveAside(const std::vector<Call>& calls, std::size_t at,
+                           const std::string& prefs) {
+    const Call& move = calls[at];
+    if (move.result != 0) return "the move failed";
+    const std::size_t replaced = NextRenameTo(calls, at, move.thread, prefs);
+    if (replaced == calls.size()) return "nothing was renamed into the original's place";
+    const std::string& args = calls[replaced].args;
+    const std::string temp = args.substr(1, args.find('"', 1) - 1);
+    std::size_t opened = at;
+    while (opened-- > 0) {
+        const Call& c = calls[opened];
+        if (c.thread == move.thread && c.name == "openat" && Quoted(c, temp)) break;
+    }
+    if (opened > at) return "moved aside before its replacement " + temp + " was created";
+    long written = 0;
+    bool synced = false;
+    bool closed = false;
+    for (std::size_t i = opened + 1; i < at; ++i) {
+        const Call& c = calls[i];
+        if (c.thread != move.thread || FdOf(c) != calls[opened].result) continue;
+        if (c.name == "write") written += c.result;
+        if (c.name == "fsync" || c.name == "fdatasync") synced = c.result == 0;
+        if (c.name == "close") closed = true;
+    }
+    if (written <= 0) return "moved aside before its replacement was written";
+    if (!synced) return "moved aside before its replacement was fsynced";
+    if (!closed) return "moved aside before its replacement was closed";
+    return "";
+}
+
+// A headless game run under strace, in a folder of its own that stays when a check failed.
+class FilePrefsSyscallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        strace_ = FindOnPath("strace");
+        if (!strace_) GTEST_SKIP() << "no strace on this machine (scripts/setup installs it)";
+        std::string pattern = ::testing::TempDir() + "critter-prefs-strace-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dir_ = root_ + "/data";
+        prefs_ = dir_ + "/prefs";
+    }
+    void TearDown() override {
+        if (root_.empty() || HasFailure()) return;  // the trace stays for a look
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // The game's exit code and the calls it made, or none when strace cannot trace here.
+    std::optional<std::vector<Call>> Trace(std::vector<std::string> game) {
+        std::vector<std::string> argv = {
+            *strace_,
+            "-f",
+            "-qq",
+            "-o",
+            trace(),
+            "-e",
+            "trace=openat,write,fsync,fdatasync,close,rename,renameat,renameat2",
+            "-e",
+            "signal=none",
+            CRITTER_GAME_EXE};
+        argv.insert(argv.end(), game.begin(), game.end());
+        argv.insert(argv.end(), {"--prefs", prefs_});
+        code_ = RunProgram(argv, root_ + "/output");
+        std::vector<Call> calls = ReadTrace(trace());
+        if (code_ != 0 && calls.empty()) return std::nullopt;
+        return calls;
+    }
+    std::string trace() const { return root_ + "/trace"; }
+    std::string output() const { return ReadText(root_ + "/output"); }
+
+    std::optional<std::string> strace_;
+    std::string root_;
+    std::string dir_;
+    std::string prefs_;
+    int code_ = -1;
+};
+
+TEST_F(FilePrefsSyscallTest,
+       EverySaveFsyncsItsTempFileBeforeTheRenameAndTheFolderAfterOffTheFrameThread) {
+    // One level played: a save after the level's start, one at its end, the last at exit.
+    const std::optional<std::vector<Call>> traced =
+        Trace({"--headless", "--autoplay", "--start-level", "1", "--levels", "1", "--seed", "1"});
+    if (!traced) GTEST_SKIP() << "strace cannot trace here (ptrace refused?)";
+    const std::vector<Call>& calls = *traced;
+    ASSERT_EQ(code_, 0) << output();
     ASSERT_FALSE(calls.empty());
     const int frameThread = calls.front().thread;  // the process's first thread is main()'s
 
@@ -213,17 +282,42 @@ TEST(FilePrefsSyscallTest,
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const Call& c = calls[i];
         if (c.name.rfind("rename", 0) != 0 ||
-            c.args.find(", \"" + prefs + "\"") == std::string::npos) {
+            c.args.find(", \"" + prefs_ + "\"") == std::string::npos) {
             continue;
         }
         ++saves;
         SCOPED_TRACE("save " + std::to_string(saves));
-        EXPECT_EQ(CheckSave(calls, i, dir, prefs, frameThread), "");
+        EXPECT_EQ(CheckSave(calls, i, dir_, prefs_, frameThread), "");
     }
-    EXPECT_GE(saves, 2) << calls.size() << " calls traced in " << trace;
-    if (HasFailure()) return;  // the trace stays for a look
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    EXPECT_GE(saves, 2) << calls.size() << " calls traced in " << trace();
+}
+
+TEST_F(FilePrefsSyscallTest, AnUnreadableOriginalIsMovedAsideOnlyOnceItsReplacementIsOnDisk) {
+    // A folder where the file belongs cannot be read, even by root.
+    ASSERT_TRUE(fs::create_directories(prefs_));
+    std::ofstream(prefs_ + "/keep") << "x";
+    // Two frames: the one save is the one at exit.
+    const std::optional<std::vector<Call>> traced = Trace({"--headless", "--frames", "2"});
+    if (!traced) GTEST_SKIP() << "strace cannot trace here (ptrace refused?)";
+    const std::vector<Call>& calls = *traced;
+    ASSERT_EQ(code_, 0) << output();
+    const int frameThread = calls.front().thread;
+
+    const std::string moveArgs = '"' + prefs_ + "\", \"" + prefs_ + ".bad\"";
+    int moves = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        if (c.name.rfind("rename", 0) != 0 || c.args != moveArgs) continue;
+        ++moves;
+        EXPECT_EQ(CheckMoveAside(calls, i, prefs_), "");
+        const std::size_t saved = NextRenameTo(calls, i, c.thread, prefs_);
+        if (saved < calls.size()) {
+            EXPECT_EQ(CheckSave(calls, saved, dir_, prefs_, frameThread), "");
+        }
+    }
+    EXPECT_EQ(moves, 1) << calls.size() << " calls traced in " << trace();
+    EXPECT_EQ(ReadText(prefs_ + ".bad/keep"), "x");
+    EXPECT_EQ(ReadText(prefs_).rfind("maxlevel=", 0), 0u);
 }
 
 }  // namespace

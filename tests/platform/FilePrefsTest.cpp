@@ -3,10 +3,14 @@
 #include "platform/FilePrefs.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "tests/Watchdog.h"
 
 namespace engine {
 namespace {
@@ -73,6 +78,8 @@ class FilePrefsTest : public ::testing::Test {
         return numbers;
     }
 
+    // Every case waits on the writer thread, and some open what could block.
+    test::Watchdog watchdog_{"the prefs writer or a file open"};
     std::string dir_;
     std::string path_;
     std::vector<std::string> errors_;
@@ -286,23 +293,64 @@ TEST_F(FilePrefsTest, AFifoOrAnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFir
     }
 }
 
+// Set for this test program when it runs the next case again as nobody, where it must not
+// skip.
+constexpr const char* kAsNobody = "CRITTER_TEST_AS_NOBODY";
+
 TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
-    WriteFile(path_, "level=5\n");
-    ::chmod(path_.c_str(), 0);
-    const int probe = ::open(path_.c_str(), O_RDONLY);
-    if (probe >= 0) {
-        ::close(probe);
-        GTEST_SKIP() << "permissions do not stop this user from reading (root)";
+    if (::geteuid() != 0) {
+        WriteFile(path_, "level=5\n");
+        ::chmod(path_.c_str(), 0);
+        const int probe = ::open(path_.c_str(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            if (std::getenv(kAsNobody)) FAIL() << "permissions do not stop nobody either";
+            GTEST_SKIP() << "permissions do not stop this user from reading";
+        }
+        {
+            FilePrefs prefs(path_);
+            EXPECT_EQ(errors_.size(), 1u);
+            EXPECT_FALSE(prefs.HasKey("level"));
+            prefs.SetInt("sound", 0);
+        }
+        ::chmod((path_ + ".bad").c_str(), 0600);
+        EXPECT_EQ(ReadFile(path_ + ".bad"), "level=5\n");
+        EXPECT_EQ(ReadFile(path_), "sound=0\n");
+        return;
     }
-    {
-        FilePrefs prefs(path_);
-        EXPECT_EQ(errors_.size(), 1u);
-        EXPECT_FALSE(prefs.HasKey("level"));
-        prefs.SetInt("sound", 0);
+    // Permissions do not stop root, which CI runs as: this test program runs the case again
+    // as nobody. A fresh program, not a fork that goes on: a lock that another thread held at
+    // the fork would stay held in the child for good.
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter =
+        std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
+    std::vector<char*> argv = {self.data(), filter.data(), nullptr};
+    std::string marker = std::string(kAsNobody) + "=1";
+    std::vector<char*> env = {marker.data()};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            std::_Exit(3);
+        }
+        ::execve(argv[0], argv.data(), env.data());
+        std::_Exit(4);
     }
-    ::chmod((path_ + ".bad").c_str(), 0600);
-    EXPECT_EQ(ReadFile(path_ + ".bad"), "level=5\n");
-    EXPECT_EQ(ReadFile(path_), "sound=0\n");
+    watchdog_.Watch(child);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the case as nobody ended by signal " << WTERMSIG(status);
+    const int code = WEXITSTATUS(status);
+    EXPECT_EQ(code, 0) << (code == 3   ? "cannot become uid " + std::to_string(uid)
+                           : code == 4 ? "nobody cannot run " + self
+                                       : std::string("the case failed as nobody (see above)"));
 }
 
 TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten) {
@@ -476,6 +524,21 @@ TEST_F(FilePrefsTest, FlushAndDestructionSavePendingChanges) {
         prefs.Flush();
         EXPECT_EQ(ReadFile(path_), "level=1\n");
         prefs.SetInt("sound", 0);
+    }
+    EXPECT_EQ(ReadFile(path_), "level=1\nsound=0\n");
+}
+
+TEST_F(FilePrefsTest, AChangeMadeWhileASaveIsRunningIsNotCountedSavedAndReachesTheFileAtExit) {
+    {
+        FilePrefs prefs(path_);
+        prefs.SetInt("level", 1);
+        prefs.Tick(0.0);
+        prefs.Tick(0.5);  // the timed save of level=1 is handed to the writer
+        prefs.SetInt("sound", 0);
+        // The running save's outcome is taken up: it wrote level=1 alone.
+        prefs.WaitForWrites();
+        EXPECT_EQ(ReadFile(path_), "level=1\n");
+        EXPECT_TRUE(prefs.dirty()) << "the change after the hand-over is counted saved";
     }
     EXPECT_EQ(ReadFile(path_), "level=1\nsound=0\n");
 }

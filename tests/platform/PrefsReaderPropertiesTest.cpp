@@ -12,6 +12,7 @@
 #include "fuzz/PrefsReaderCheck.h"
 #include "platform/FilePrefs.h"
 #include "platform/Log.h"
+#include "tests/Watchdog.h"
 
 namespace engine {
 namespace {
@@ -173,6 +174,7 @@ TEST(PrefsReaderPropertiesTest, TheCheckCatchesAnInventedEntryAMisnumberedLineAn
 // The game reads through FilePrefs, so the same files go through a real load, save and
 // reload: the values Parse found are what the store holds, and come back from its file.
 TEST(PrefsReaderPropertiesTest, ASeedLoadedSavedAndReloadedThroughTheFileKeepsTheParsedValues) {
+    test::Watchdog watchdog("the prefs writer");
     std::string dir = ::testing::TempDir() + "critter-prefs-seeds-XXXXXX";
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     Log::SetCapture([](LogLevel, std::string_view) {});

@@ -3,17 +3,31 @@
 #include "platform/ReadFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/Watchdog.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A number from a "name: value" line of a /proc file of this process; -1 when there is none.
+long long ProcValue(const std::string& file, const std::string& name) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + ":", 0) == 0) return std::atoll(line.c_str() + name.size() + 1);
+    }
+    return -1;
+}
 
 class ReadFileTest : public ::testing::Test {
   protected:
@@ -32,6 +46,8 @@ class ReadFileTest : public ::testing::Test {
         return path;
     }
 
+    // A FIFO or a device opened the usual way would block for good.
+    test::Watchdog watchdog_{"a file open or read"};
     std::string dir_;
 };
 
@@ -126,6 +142,42 @@ TEST_F(ReadFileTest, AFileHoldingMoreThanItsSizeSaysIsReadWholeAndStillCapped) {
     const FileBytes capped = ReadFile(maps, 16);
     EXPECT_EQ(capped.status, FileBytes::Status::Failed);
     EXPECT_EQ(capped.error, maps + ": larger than 16 bytes");
+}
+
+TEST_F(ReadFileTest, AFileThatKeepsGivingPastItsSizeIsReadNoFurtherThanTheCap) {
+    // A file that grows while it is read (a log being written) gives more bytes than fstat
+    // said, and may not end before the memory does. The kernel's list of this process's
+    // mappings reads the same way: said to be empty, and as long as we make it, one line per
+    // mapping. Pages mapped one by one, every other one locked, stay apart.
+    const std::string maps = "/proc/self/maps";
+    const std::string io = "/proc/thread-self/io";  // what this thread has read, in rchar
+    if (!fs::exists(maps) || ProcValue(io, "rchar") < 0)
+        GTEST_SKIP() << "no " << maps << " or " << io;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    constexpr int kPages = 4000;
+    void* const pages = ::mmap(nullptr, static_cast<std::size_t>(page) * kPages, PROT_READ,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    for (int i = 1; i < kPages; i += 2) {
+        ASSERT_EQ(::mprotect(static_cast<char*>(pages) + i * page, page, PROT_NONE), 0);
+    }
+    constexpr std::size_t kCap = 4096;
+    const long long before = ProcValue(io, "rchar");
+    const FileBytes capped = ReadFile(maps, kCap);
+    const long long taken = ProcValue(io, "rchar") - before;
+    const FileBytes whole = ReadFile(maps, 64u << 20);
+    ::munmap(pages, static_cast<std::size_t>(page) * kPages);
+
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    ASSERT_GT(whole.bytes.size(), 40 * kCap) << "the list is too short to tell";
+    EXPECT_EQ(capped.error, maps + ": larger than 4096 bytes");
+    // The buffer doubles (below 64 KiB), so the last read may end up to the cap past it;
+    // the first look at the count is counted too.
+    EXPECT_GT(taken, static_cast<long long>(kCap));
+    EXPECT_LE(taken, static_cast<long long>(2 * kCap + 1024))
+        << "bytes read of a " << whole.bytes.size() << "-byte list";
+    std::printf("capped at %zu bytes: %lld bytes read of a %zu-byte list\n", kCap, taken,
+                whole.bytes.size());
 }
 
 }  // namespace

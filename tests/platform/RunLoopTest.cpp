@@ -127,6 +127,22 @@ TEST_F(RunLoopTest, LifeCycleEventsPostedByTheBackendReachTheAppBeforeTheFrame) 
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(RunLoopTest, ALifeCycleEventIsDeliveredOnceHoweverManyFramesFollow) {
+    engine::RunLoop loop(backend, Desc());
+    loop.Start();
+    backend.toPost = {{engine::LifeEvent::Hidden, {}}};
+    loop.RunOneFrame();
+    ASSERT_EQ(events.size(), 1u);
+    // The queues trade places each frame: an event kept in one would come back two frames on.
+    for (int frame = 2; frame <= 5; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 3) backend.toPost = {{engine::LifeEvent::Visible, {}}};
+        loop.RunOneFrame();
+        EXPECT_EQ(events.size(), frame < 3 ? 1u : 2u);
+    }
+    EXPECT_EQ(events.back().kind, engine::LifeEvent::Visible);
+}
+
 TEST_F(RunLoopTest, AQuitStandingBeforeTheFrameEndsTheRunWithoutRunningIt) {
     engine::RunLoop loop(backend, Desc());
     loop.Start();
