@@ -1,10 +1,10 @@
 // Away from the game: silence and the pause button's pause; back: the sound again.
 #include "app/AwayFromGame.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "flow/InGameScript.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainState.h"
-#include "platform/AudioDevice.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "app/BuildScene.h"
 #include "app/DirectStart.h"
 #include "app/TraceWriter.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "engine/services/Log.h"
+#include "engine/tasks/Time.h"
 #include "platform/gl/WindowBackend.h"
 
 namespace game {

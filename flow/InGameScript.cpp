@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/TypeAction.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Node.h"
 #include "flow/MainAudio.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
@@ -11,8 +13,6 @@
 #include "flow/PauseScript.h"
 #include "flow/Settings.h"
 #include "level/CuberCreater.h"
-#include "platform/Node.h"
-#include "platform/TextMesh.h"
 
 namespace game {
 

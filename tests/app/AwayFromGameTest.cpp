@@ -7,17 +7,17 @@
 #include "app/DirectStart.h"
 #include "app/HeadlessRun.h"
 #include "board/TypeAction.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/scene/Node.h"
+#include "engine/store/MemoryPrefs.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/tasks/Time.h"
 #include "flow/FaderControl.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "flow/PauseScript.h"
-#include "platform/AudioDevice.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/Node.h"
-#include "platform/PrefsStore.h"
-#include "platform/RecordingAudio.h"
-#include "platform/Time.h"
 
 namespace {
 

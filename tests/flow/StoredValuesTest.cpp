@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "engine/render/TextMesh.h"
 #include "flow/InGameScript.h"
 #include "flow/MainAudio.h"
 #include "level/CuberCreater.h"
-#include "platform/TextMesh.h"
 #include "presentation/Boxlet.h"
 #include "tests/GameWorld.h"
 #include "tests/flow/FlowScene.h"
