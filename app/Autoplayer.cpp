@@ -2,12 +2,12 @@
 #include "app/Autoplayer.h"
 
 #include "board/TypeAction.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
 #include "flow/InGameScript.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
-#include "platform/Image.h"
-#include "platform/Node.h"
 #include "presentation/Boxlet.h"
 
 namespace game {

@@ -1,9 +1,10 @@
 // Away from the game: silence and the pause button's pause; back: the sound again.
 #include "app/AwayFromGame.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "flow/InGameScript.h"
 #include "flow/MainCanvas.h"
-#include "platform/AudioDevice.h"
+#include "flow/MainState.h"
 
 namespace game {
 namespace {

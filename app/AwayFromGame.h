@@ -2,7 +2,7 @@
 // app hidden) and when they are back, the same for every run.
 #pragma once
 
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Where the game's scene is put together before the first frame.
 #pragma once
 
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "app/DirectStart.h"
 #include "app/TestClockHold.h"
 #include "app/TraceWriter.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "engine/services/Log.h"
+#include "engine/tasks/Time.h"
 #include "platform/gl/WindowBackend.h"
 
 namespace game {

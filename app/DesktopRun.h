@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScreenAutoplay.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
 
 namespace engine {
 class WindowBackend;

@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/RunFigures.h"
 #include "app/ScreenAutoplay.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace game {

@@ -5,6 +5,11 @@
 
 #include "app/DirectStart.h"
 #include "board/TypeAction.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Input.h"
+#include "engine/tasks/Time.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FaderControl.h"
 #include "flow/ItemUnit.h"
 #include "flow/LostScript.h"
@@ -16,11 +21,6 @@
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
 #include "flow/WinScript.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/PointerRouter.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
 
 namespace engine {
 class Node;

@@ -24,7 +24,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/WidgetLayout.h"
+#include "engine/ui/WidgetLayout.h"
 
 namespace engine {
 class Scene;

@@ -13,12 +13,12 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
-#include "platform/FilePrefs.h"
-#include "platform/Fonts.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Fonts.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/store/FilePrefs.h"
+#include "engine/store/PrefsStore.h"
 
 namespace {
 

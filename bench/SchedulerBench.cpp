@@ -1,7 +1,7 @@
 // Frame scheduler cost: 1,000 live tasks resumed once per frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

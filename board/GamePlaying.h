@@ -13,8 +13,8 @@
 #include "board/Grid.h"
 #include "board/LPath.h"
 #include "board/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace engine {
 class Node;

@@ -2,7 +2,7 @@
 // line, told as data (which line, which scans in which order) to one slide routine.
 #include "board/TypeAction.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 #include "presentation/Boxlet.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/tasks/Time.h"
 #include "flow/LostScript.h"
 #include "flow/MainCanvas.h"
-#include "platform/Time.h"
 
 namespace game {
 namespace {

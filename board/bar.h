@@ -1,9 +1,9 @@
 // The level timer: a bar that fills, stays full for three seconds, then empties; empty loses.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Task.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

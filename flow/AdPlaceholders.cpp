@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/AdsSdk.h"
-#include "platform/App.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/App.h"
 
 namespace game {
 namespace {

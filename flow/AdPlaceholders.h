@@ -3,12 +3,12 @@
 // every frame.
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

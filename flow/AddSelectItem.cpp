@@ -1,9 +1,9 @@
 // Level selection grid builder.
 #include "flow/AddSelectItem.h"
 
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "flow/ItemUnit.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
 
 namespace game {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/AdsRequest.h"
-#include "platform/AdsSdk.h"
-#include "platform/AdsSize.h"
-#include "platform/App.h"
-#include "platform/Log.h"
+#include "engine/services/AdsRequest.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/AdsSize.h"
+#include "engine/services/App.h"
+#include "engine/services/Log.h"
 
 namespace game {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdsBannerView.h"
-#include "platform/AdsInterstitialAd.h"
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
+#include "engine/services/AdsBannerView.h"
+#include "engine/services/AdsInterstitialAd.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Home background visibility.
 #include "flow/BackGroundScript.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

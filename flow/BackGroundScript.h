@@ -1,7 +1,7 @@
 // The home screen's background, shown with the home panel and hidden during play.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/tasks/Time.h"
 #include "flow/MainCanvas.h"
-#include "platform/Time.h"
 
 namespace game {
 namespace {

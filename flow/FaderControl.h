@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Task.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

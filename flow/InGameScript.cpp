@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/TypeAction.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Node.h"
 #include "flow/FaderControl.h"
 #include "flow/MainAudio.h"
 #include "flow/MainCanvas.h"
@@ -12,8 +14,6 @@
 #include "flow/PauseScript.h"
 #include "flow/Settings.h"
 #include "level/CuberCreater.h"
-#include "platform/Node.h"
-#include "platform/TextMesh.h"
 
 namespace game {
 

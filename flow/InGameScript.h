@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // One entry of the audio player's scene data: a sound and the clip that plays it.
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "flow/TypeAudio.h"
-#include "platform/AudioClip.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Task.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

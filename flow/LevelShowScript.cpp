@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainObjControl.h"
-#include "platform/Node.h"
-#include "platform/Time.h"
 #include "presentation/TypeRivulo.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 // The level banner: shows a level number by unfolding, folds back, then lets the tiles in.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Task.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // Back key reactions per game state.
 #include "flow/ListenBackButton.h"
 
+#include "engine/scene/Input.h"
 #include "flow/FaderControl.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainState.h"
 #include "flow/PauseScript.h"
-#include "platform/Input.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // leaves the game from the home screen.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/TypeAction.h"
+#include "engine/scene/Node.h"
 #include "flow/AdsController.h"
 #include "flow/FaderControl.h"
 #include "flow/MainAudio.h"
@@ -11,7 +12,6 @@
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "level/GameDefine.h"
-#include "platform/Node.h"
 #include "presentation/EffectControl.h"
 
 namespace game {

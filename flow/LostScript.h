@@ -1,9 +1,9 @@
 // The lose screen: entered by the level timer when the time is up.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

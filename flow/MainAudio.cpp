@@ -1,7 +1,7 @@
 // Audio player set-up, playback and the two volume switches.
 #include "flow/MainAudio.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
 #include "flow/InputAudio.h"
 #include "flow/TypeAudio.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // at the next launch.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The screen root: the one object through which every screen panel and the fader are reached.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

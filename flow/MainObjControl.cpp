@@ -1,7 +1,7 @@
 // Board root registration: the frame rate and time scale are set before anything plays.
 #include "flow/MainObjControl.h"
 
-#include "platform/Time.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The board root: the one object through which every board-side component is reached.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class TextMesh;

@@ -2,12 +2,12 @@
 #include "flow/PauseScript.h"
 
 #include "board/TypeAction.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 #include "flow/FaderControl.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
-#include "platform/Node.h"
-#include "platform/Time.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 // The pause screen: freezes the game's scaled time, then resumes, restarts or goes home.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

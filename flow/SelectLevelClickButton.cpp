@@ -1,9 +1,9 @@
 // Selection screen button feedback.
 #include "flow/SelectLevelClickButton.h"
 
+#include "engine/scene/Node.h"
 #include "flow/MainAudio.h"
 #include "flow/TapZoom.h"
-#include "platform/Node.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 // Level selection screen: preload, refresh and visibility.
 #include "flow/SelectLevelScript.h"
 
+#include "engine/scene/Node.h"
+#include "engine/services/App.h"
 #include "flow/AddSelectItem.h"
 #include "flow/ItemUnit.h"
 #include "flow/Settings.h"
-#include "platform/App.h"
-#include "platform/Node.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Canvas.h"
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

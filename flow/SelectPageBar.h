@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

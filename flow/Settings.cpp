@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 namespace game {
 namespace {

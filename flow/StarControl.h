@@ -1,8 +1,8 @@
 // One star slot of the win screen: the star grows in when shown.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // One star slot of a level cell: its own node is the empty slot, starObj the filled star.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

@@ -5,6 +5,8 @@
 
 #include "board/TypeAction.h"
 #include "board/bar.h"
+#include "engine/scene/Node.h"
+#include "engine/services/App.h"
 #include "flow/BackGroundScript.h"
 #include "flow/FaderControl.h"
 #include "flow/InGameScript.h"
@@ -18,8 +20,6 @@
 #include "flow/StoreLinks.h"
 #include "flow/WinScript.h"
 #include "level/CuberCreater.h"
-#include "platform/App.h"
-#include "platform/Node.h"
 #include "presentation/TypeRivulo.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The home screen, its buttons and the level start.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

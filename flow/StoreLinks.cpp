@@ -1,7 +1,7 @@
 // Store address building and its query encoding.
 #include "flow/StoreLinks.h"
 
-#include "platform/App.h"
+#include "engine/services/App.h"
 
 namespace game {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/Node.h"
-#include "platform/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Task.h"
+#include "engine/tasks/Task.h"
 
 namespace engine {
 class Node;

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "flow/InputAudio.h"
 #include "flow/TypeAudio.h"
-#include "platform/AudioClip.h"
 
 namespace game {
 

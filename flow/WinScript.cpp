@@ -6,6 +6,7 @@
 
 #include "board/TypeAction.h"
 #include "board/bar.h"
+#include "engine/scene/Node.h"
 #include "flow/AdsController.h"
 #include "flow/FaderControl.h"
 #include "flow/MainAudio.h"
@@ -15,7 +16,6 @@
 #include "flow/Settings.h"
 #include "flow/StarControl.h"
 #include "level/GameDefine.h"
-#include "platform/Node.h"
 #include "presentation/EffectControl.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 // The win screen: entered by the board rules when the board has been emptied.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/FilePrefs.h"
+#include "engine/store/FilePrefs.h"
 
 namespace engine::fuzz {
 

@@ -1,7 +1,7 @@
 // Background scale.
 #include "level/BgScale.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

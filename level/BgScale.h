@@ -1,8 +1,8 @@
 // Stretches the background quad over the whole view of the main camera.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/App.h"
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
+#include "engine/services/App.h"
 
 namespace game {
 namespace {

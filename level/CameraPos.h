@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Component.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 

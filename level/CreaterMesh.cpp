@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Node.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 namespace {

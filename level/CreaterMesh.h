@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Mesh.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/scene/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
 #include "flow/Settings.h"
 #include "level/MatControl.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
 #include "presentation/Boxlet.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include <glm/glm.hpp>
 
 #include "board/Grid.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "level/GameDefine.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Template.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/services/Log.h"
 
 namespace game {
 

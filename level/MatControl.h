@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/Shader.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Timer bar placement.
 #include "level/TimerBarPos.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Burst pool: clones on demand, reuses returned bursts, never destroys any.
 #include "presentation/BoomControl.h"
 
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
 #include "presentation/OrangeMest.h"
 
 namespace game {

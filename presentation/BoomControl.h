@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Template.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 
 namespace game {
 

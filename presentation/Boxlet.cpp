@@ -5,12 +5,12 @@
 #include "presentation/Boxlet.h"
 
 #include "board/TypeAction.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "level/MatControl.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Node.h"
-#include "platform/Time.h"
 
 namespace game {
 namespace {

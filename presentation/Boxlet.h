@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "board/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 namespace {

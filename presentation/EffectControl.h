@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Image.h"
-#include "platform/Node.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Line points and the hide timer.
 #include "presentation/LineControl.h"
 
-#include "platform/Node.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/LineRenderer.h"
-#include "platform/Task.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/render/Shader.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainObjControl.h"
-#include "platform/Random.h"
-#include "platform/Shader.h"
-#include "platform/Time.h"
 #include "presentation/BoomControl.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Node.h"
-#include "platform/Task.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

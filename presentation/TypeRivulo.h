@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 
 #include "board/Grid.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

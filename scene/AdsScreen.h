@@ -2,8 +2,8 @@
 // close mark, both hidden until the ads service shows an ad.
 #pragma once
 
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "engine/render/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "scene/ScreenWidgets.h"
 
 namespace game::screens {

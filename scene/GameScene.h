@@ -3,7 +3,7 @@
 // panels, and the audio player with its clips.
 #pragma once
 
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "engine/scene/Template.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/AddSelectItem.h"
 #include "flow/ItemUnit.h"
 #include "flow/ListenBackButton.h"
@@ -10,10 +14,6 @@
 #include "flow/SelectLevelScript.h"
 #include "flow/SelectPageBar.h"
 #include "flow/StarLevelControl.h"
-#include "platform/GridLayoutGroup.h"
-#include "platform/RectMask.h"
-#include "platform/RectTransform.h"
-#include "platform/Template.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/EventBindings.h"
 #include "widgets/PagedScroll.h"

@@ -2,7 +2,7 @@
 // header with its back button and the footer with the page bar.
 #pragma once
 
-#include "platform/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "scene/ScreenWidgets.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "flow/LostScript.h"
 #include "flow/StarControl.h"
 #include "flow/WinScript.h"
-#include "platform/RectTransform.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/UIShaker.h"
 

@@ -1,8 +1,8 @@
 // Loads the ten sounds of the scene.
 #include "scene/SceneClips.h"
 
-#include "platform/OggDecoder.h"
-#include "platform/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/OggDecoder.h"
 
 namespace game {
 namespace {

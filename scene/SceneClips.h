@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
 #include "flow/InputAudio.h"
 #include "flow/ToneClips.h"
 #include "flow/TypeAudio.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/EventBindings.h"
 #include "widgets/OnClickCanvasButton.h"

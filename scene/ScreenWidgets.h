@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Image.h"
-#include "platform/Node.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Node.h"
 
 namespace game::screens {
 

@@ -2,12 +2,12 @@
 // the screen root and the ad placeholders beside the ads wrapper.
 #include "scene/ScreensBuilder.h"
 
+#include "engine/ui/Canvas.h"
 #include "flow/AdPlaceholders.h"
 #include "flow/AdsController.h"
 #include "flow/ListenBackButton.h"
 #include "flow/MainCanvas.h"
 #include "flow/SelectPageBar.h"
-#include "platform/Canvas.h"
 #include "scene/AdsScreen.h"
 #include "scene/FaderScreen.h"
 #include "scene/HomeScreen.h"

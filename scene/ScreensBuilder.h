@@ -4,7 +4,7 @@
 // own builder beside this file.
 #pragma once
 
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 

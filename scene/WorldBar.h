@@ -3,9 +3,9 @@
 // space beside the board, so it is drawn there too.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Node.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace game {
 

@@ -8,15 +8,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/App.h"
+#include "engine/services/Random.h"
+#include "engine/store/MemoryPrefs.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainState.h"
-#include "platform/AdsSdk.h"
-#include "platform/App.h"
-#include "platform/AudioDevice.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
-#include "platform/Random.h"
-#include "platform/RecordingAudio.h"
-#include "platform/Time.h"
 
 namespace game::test {
 

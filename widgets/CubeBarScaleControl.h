@@ -1,8 +1,8 @@
 // A lift-and-vanish: the node rises along its local up axis while shrinking to nothing, once.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

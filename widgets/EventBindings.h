@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

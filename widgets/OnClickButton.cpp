@@ -3,9 +3,9 @@
 
 #include "presentation/Blend.h"
 
-#include "platform/Input.h"
-#include "platform/Node.h"
-#include "platform/Time.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 

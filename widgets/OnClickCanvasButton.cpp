@@ -3,10 +3,10 @@
 
 #include "presentation/Blend.h"
 
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainAudio.h"
 #include "flow/TypeAudio.h"
-#include "platform/Node.h"
-#include "platform/Time.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/WidgetLayout.h"
+#include "engine/ui/WidgetLayout.h"
 #include "presentation/EffectControl.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/RectMask.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Node.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // A spin of the node about its own vertical axis, whenever it is active.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

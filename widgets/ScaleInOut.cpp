@@ -1,8 +1,8 @@
 // The endless pulse of a decorative widget.
 #include "widgets/ScaleInOut.h"
 
-#include "platform/Node.h"
-#include "platform/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 namespace {

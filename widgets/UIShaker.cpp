@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Node.h"
-#include "platform/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Time.h"
 
 namespace game {
 namespace {

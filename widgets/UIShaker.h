@@ -2,8 +2,8 @@
 // upright, a rest, and again, for as long as the widget is enabled.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/tasks/Task.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

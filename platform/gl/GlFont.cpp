@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/FontFile.h"
-#include "platform/Log.h"
+#include "engine/render/FontFile.h"
+#include "engine/services/Log.h"
 
 // Private to this file: the functions are static, so no other user of stb_truetype in the
 // program can clash with them.

@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/LineRenderer.h"
+#include "engine/render/LineRenderer.h"
 
 namespace engine {
 

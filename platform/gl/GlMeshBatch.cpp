@@ -7,9 +7,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 

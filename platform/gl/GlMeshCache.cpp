@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "platform/gl/GlShaders.h"
 
 namespace engine {

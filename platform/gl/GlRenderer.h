@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/WidgetLayout.h"
+#include "engine/ui/WidgetLayout.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Shader.h"
+#include "engine/render/Shader.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {

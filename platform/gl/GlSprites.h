@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/App.h"
+#include "engine/services/App.h"
 #include "platform/gl/GlShaders.h"
 
 namespace engine {

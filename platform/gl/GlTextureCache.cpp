@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/MipChain.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/MipChain.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {

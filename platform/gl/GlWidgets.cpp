@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/WidgetLayout.h"
+#include "engine/ui/WidgetLayout.h"
 #include "platform/gl/GlFont.h"
 #include "platform/gl/GlSprites.h"
 #include "platform/gl/GlTextureCache.h"

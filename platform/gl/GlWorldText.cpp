@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/TextMesh.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 

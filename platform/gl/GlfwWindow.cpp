@@ -1,7 +1,7 @@
 // GLFW window and ES 3.0 context creation with fallbacks, and event translation.
 #include "platform/gl/GlfwWindow.h"
 
-#include "platform/Letterbox.h"
+#include "engine/ui/Letterbox.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
+#include "engine/scene/Input.h"
+#include "engine/services/App.h"
+#include "engine/services/Log.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPointer.h"
 #else
 #include <stb_image.h>
 
-#include "platform/ReadFile.h"
-#include "platform/Resources.h"
+#include "engine/assets/ReadFile.h"
+#include "engine/assets/Resources.h"
 #endif
 
 namespace engine {

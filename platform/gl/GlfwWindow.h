@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/DrawableLimits.h"
+#include "engine/render/DrawableLimits.h"
 
 struct GLFWwindow;
 

@@ -10,7 +10,7 @@
 #include <dlfcn.h>
 #endif
 
-#include "platform/Log.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/AudioDevice.h"
-#include "platform/ImageWrite.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/ImageWrite.h"
+#include "engine/scene/Input.h"
+#include "engine/services/Log.h"
+#include "engine/tasks/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OpenALAudio.h"
 

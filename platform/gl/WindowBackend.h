@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Letterbox.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
+#include "engine/ui/Letterbox.h"
 #include "platform/gl/GlfwWindow.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The headless backend's sound device.
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // fast as the machine allows, and a presenter that shows nothing.
 #pragma once
 
-#include "platform/RecordingAudio.h"
-#include "platform/RunLoop.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/run/RunLoop.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "platform/App.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Picking.h"
-#include "platform/WidgetLayout.h"
+#include "engine/scene/BoxCollider.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Picking.h"
+#include "engine/services/App.h"
+#include "engine/ui/WidgetLayout.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/PointerRouter.h"
-#include "platform/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/Input.h"
-#include "platform/RunLoop.h"
+#include "engine/run/RunLoop.h"
+#include "engine/scene/Input.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/ReadFile.h"
-#include "platform/Resources.h"
-#include "platform/Texture.h"
+#include "engine/assets/ReadFile.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture.h"
+#include "engine/services/Log.h"
 #include "platform/web/WebPointer.h"
 
 namespace engine {

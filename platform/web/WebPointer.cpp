@@ -5,7 +5,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
-#include "platform/Input.h"
+#include "engine/scene/Input.h"
 #include "platform/web/WebCanvas.h"
 
 namespace engine {

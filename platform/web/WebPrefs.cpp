@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/FilePrefs.h"
-#include "platform/Log.h"
+#include "engine/services/Log.h"
+#include "engine/store/FilePrefs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainState.h"
-#include "platform/Time.h"
 #include "tests/GameWorld.h"
 
 namespace {

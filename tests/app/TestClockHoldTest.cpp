@@ -7,8 +7,8 @@
 #include <csignal>
 
 #include "board/bar.h"
+#include "engine/scene/Scene.h"
 #include "flow/MainObjControl.h"
-#include "platform/Scene.h"
 #include "tests/GameWorld.h"
 
 namespace game {

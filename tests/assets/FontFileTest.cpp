@@ -1,6 +1,6 @@
 // The font loader and the generated font: read whole and unchanged; missing, foreign and
 // truncated files are refused with an error line naming the file.
-#include "platform/FontFile.h"
+#include "engine/render/FontFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/services/Log.h"
 #include "tests/assets/GeneratedAssets.h"
 
 namespace engine {

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Texture.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture.h"
+#include "engine/services/Log.h"
 #include "tests/assets/GeneratedAssets.h"
 
 namespace engine {

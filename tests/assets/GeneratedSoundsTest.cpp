@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/OggDecoder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/OggDecoder.h"
 #include "tests/assets/GeneratedAssets.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // The Ogg Vorbis loader: a good file becomes a named clip; missing, foreign, empty and
 // damaged files give nothing, or what survives, with an error line naming the file.
-#include "platform/OggDecoder.h"
+#include "engine/audio/OggDecoder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/services/Log.h"
 #include "tests/assets/GeneratedAssets.h"
 
 namespace engine {

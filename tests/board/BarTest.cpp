@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "board/TypeAction.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Time.h"
 #include "flow/LostScript.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "flow/StartGameScript.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Scene.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/App.h"
+#include "engine/services/Log.h"
 #include "flow/AdsController.h"
-#include "platform/AdsSdk.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {

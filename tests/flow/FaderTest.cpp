@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Time.h"
 #include "flow/FaderControl.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/flow/FlowScene.h"
 

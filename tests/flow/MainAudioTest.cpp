@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/scene/Scene.h"
 #include "flow/MainAudio.h"
 #include "flow/ToneClips.h"
-#include "platform/AudioDevice.h"
-#include "platform/RecordingAudio.h"
-#include "platform/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/GameWorld.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/AdsSdk.h"
 #include "level/GameDefine.h"
-#include "platform/AdsSdk.h"
 #include "tests/flow/FlowScene.h"
 
 namespace {

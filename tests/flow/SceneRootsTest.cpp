@@ -1,11 +1,11 @@
 // The two roots register when created, before any scene-start step, and leave with their scene.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scene/GameScene.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextMesh.h"
+#include "engine/services/AdsSdk.h"
 #include "flow/StoreLinks.h"
 #include "level/GameDefine.h"
-#include "platform/AdsSdk.h"
-#include "platform/TextMesh.h"
 #include "tests/flow/FlowScene.h"
 
 namespace {

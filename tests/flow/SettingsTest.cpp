@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
+#include "engine/store/MemoryPrefs.h"
+#include "engine/store/PrefsStore.h"
 
 namespace game {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Time.h"
 #include "flow/LevelShowScript.h"
 #include "flow/StarControl.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/flow/FlowScene.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "engine/services/App.h"
 #include "flow/StoreLinks.h"
-#include "platform/App.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
+#include "engine/render/TextMesh.h"
 #include "flow/InGameScript.h"
 #include "flow/ItemUnit.h"
 #include "flow/MainAudio.h"
 #include "flow/StartGameScript.h"
 #include "level/CuberCreater.h"
-#include "platform/TextMesh.h"
 #include "presentation/Boxlet.h"
 #include "tests/GameWorld.h"
 #include "tests/flow/FlowScene.h"

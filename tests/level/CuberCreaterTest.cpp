@@ -12,15 +12,15 @@
 
 #include <glm/gtx/io.hpp>
 
+#include "engine/assets/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/BoxCollider.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/store/MemoryPrefs.h"
+#include "engine/store/PrefsStore.h"
 #include "level/MatControl.h"
-#include "platform/BoxCollider.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PrefsStore.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
 #include "presentation/Boxlet.h"
 #include "tests/GameWorld.h"
 

@@ -10,11 +10,11 @@
 
 #include <glm/gtx/io.hpp>
 
+#include "engine/assets/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "level/CreaterMesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Node.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
 
 namespace game {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "engine/scene/Scene.h"
+#include "engine/services/App.h"
 #include "level/BgScale.h"
 #include "level/CameraPos.h"
 #include "level/TimerBarPos.h"
-#include "platform/App.h"
-#include "platform/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {

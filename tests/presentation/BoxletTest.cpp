@@ -8,13 +8,13 @@
 
 #include <glm/gtx/io.hpp>
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/BoxCollider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainState.h"
-#include "platform/BoxCollider.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/board/BoardScene.h"
 

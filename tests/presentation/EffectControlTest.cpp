@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "presentation/EffectControl.h"
 

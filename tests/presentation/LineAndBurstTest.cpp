@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainObjControl.h"
-#include "platform/LineRenderer.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Shader.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "presentation/BoomControl.h"
 #include "presentation/LineControl.h"

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Scene.h"
+#include "engine/store/MemoryPrefs.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
 #include "flow/Settings.h"
 #include "level/CuberCreater.h"
 #include "level/GameDefine.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/GameWorld.h"
 

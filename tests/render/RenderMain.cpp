@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/ImageWrite.h"
-#include "platform/Scene.h"
+#include "engine/render/ImageWrite.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/App.h"
 #include "tests/render/RenderTestScene.h"
 #include "tests/render/RenderWindow.h"
 

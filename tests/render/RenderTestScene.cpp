@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/LineRenderer.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/RectTransform.h"
-#include "platform/Shader.h"
-#include "platform/Text.h"
-#include "platform/TextMesh.h"
+#include "engine/render/Image.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Text.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/BoxCollider.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace rendertest {
 namespace {

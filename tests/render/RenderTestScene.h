@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Material.h"
-#include "platform/Scene.h"
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Camera;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/scene/BoxCollider.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/App.h"
+#include "engine/tasks/Time.h"
 #include "flow/MainAudio.h"
-#include "platform/App.h"
-#include "platform/AudioDevice.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/RecordingAudio.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/GameWorld.h"
 #include "widgets/Button.h"

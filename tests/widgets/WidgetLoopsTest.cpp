@@ -7,10 +7,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/tasks/Time.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "widgets/CubeBarScaleControl.h"
 #include "widgets/RotateY.h"
