@@ -58,7 +58,7 @@ bool FindPairInTwoRows(BoardScene& s, Vec2& a, Vec2& b) {
     return false;
 }
 
-// Out of line, as the game's CheckIsAvailable is: a profile (bench/README.md) counts each
+// Out of line, as the game's CheckIsAvailable is: a profile (bench/profile-search) counts each
 // per call.
 [[gnu::noinline]] bool ReferenceDeadBoardTest(GamePlaying& g) {
     return game::test::reference::CheckIsAvailable(g);
@@ -242,6 +242,7 @@ void RunRandomBoards(benchmark::State& state) {
     ReportAllocations(state, AllocCounter::count() - before);
     state.counters["with_pair"] =
         static_cast<double>(d.withPair) / static_cast<double>(DealtBoards::kBoards);
+    state.counters["layouts"] = static_cast<double>(DealtBoards::kBoards);
 }
 
 // Tile density in percent of the inner cells.

@@ -214,6 +214,7 @@ void RunFresh(benchmark::State& state) {
     ReportAllocations(state, game::AllocCounter::count() - before);
     state.counters["connected"] =
         static_cast<double>(d.connected) / static_cast<double>(FreshLayouts::kLayouts);
+    state.counters["layouts"] = static_cast<double>(FreshLayouts::kLayouts);
 }
 
 // 256 boards of one density, each a search object of its own with its layout.
@@ -253,6 +254,7 @@ void RunTrained(benchmark::State& state) {
     }
     ReportAllocations(state, game::AllocCounter::count() - before);
     state.counters["connected"] = static_cast<double>(d.connected) / TrainedBoards::kBoards;
+    state.counters["layouts"] = TrainedBoards::kBoards;
 }
 
 // Tile density in percent of the inner cells.
