@@ -217,7 +217,7 @@ const figures = {
   worst_case_met: worst.every((x) => x.ns <= 200e3) ? 'yes' : 'no',
   whole_removal: `${time(removal.ns)}, ${removal.row.allocs_per_iter} allocations`,
   whole_removal_met: removal.ns <= 50e3 ? 'yes' : 'no',
-  headless_frame: `${time(frame.ns)}; ${sig(frame.row.allocs_per_frame_in_play ?? NaN)} allocations per frame in play, ${frame.row.allocs_per_level_end} on the frame that ends a level`,
+  headless_frame: `${time(frame.ns)}; ${sig(frame.row.allocs_per_frame_in_play ?? NaN)} allocations per frame in play, ${sig(frame.row.allocs_per_level_end)} on the frame that ends a level`,
   headless_frame_met: frame.row.allocs_per_frame_in_play === 0 ? 'yes, in play' : 'no',
   autoplay: `${headless.levels_won} of ${headless.levels_won + headless.levels_lost} levels won, ${headless.removals} removals, ${headless.reshuffles} reshuffles; update ${headless.update_us_mean} µs mean, ${headless.update_us_max} µs max; ${headless.allocs_in_play} allocations in all frames in play, ${headless.allocs_per_frame} per frame`,
   autoplay_met: headless.allocs_per_frame === 0 ? 'yes' : 'after warm-up',

@@ -497,7 +497,7 @@ bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
             // Every occupied cell is marked from, as before, so that the marks and roots
             // are left as the full walk over all pairs would leave them.
             if (onBits) {
-                MarkFrom(g, Vec2(i, j), StraightFrom(g, Vec2(i, j)));
+                MarkFrom(g, Vec2(i, j), StraightFrom(g, Vec2(i, j), OpenColumnOf(g, j)));
             } else {
                 ResetShit(g);
                 SetShit(g, Vec2(i, j), true);
@@ -574,8 +574,8 @@ ConnectionSearch::Bits ConnectionSearch::OpenColumnOf(const GamePlaying& g, int 
     return ~tiles & Ones(rows);
 }
 
-ConnectionSearch::Straight ConnectionSearch::StraightFrom(const GamePlaying& g, Vec2 v) const {
-    const Bits column = OpenColumnOf(g, v.C);
+ConnectionSearch::Straight ConnectionSearch::StraightFrom(const GamePlaying& g, Vec2 v,
+                                                          Bits column) const {
     const Bits line = OpenRow(g.map.Data(), cols, v.R) | Bit(v.C);
     return Straight{RunDown(column, v.R, GamePlaying::kMarkStraightWalk),
                     RunUp(column, v.R, GamePlaying::kMarkStraightWalk),
@@ -715,14 +715,17 @@ bool ConnectionSearch::SlowFrom(GamePlaying& g, Vec2 v) const {
 }
 
 std::optional<LPath> ConnectionSearch::PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1) {
-    LoadColumns(g);
-    const Straight s = StraightFrom(g, v0);
+    // The start's column read from the map itself: on an almost empty board the bit rows
+    // are not needed at all.
+    const Straight s =
+        StraightFrom(g, v0, ~ColumnFlags(g.map.Data(), rows, cols, v0.C) & Ones(rows));
     // Long straight lines, an almost empty board: the walks are long and end at the edge,
     // and the cell walks write them at less cost than the bit fills.
     if (s.up + s.down + s.left + s.right >= kLongLines) {
         ResetShit(g);
         return MarkAndConnect(g, v0, v0.R * cols + v0.C, v1);
     }
+    LoadColumns(g);
     MarkFrom(g, v0, s);
     if (!SlowFrom(g, v1)) return std::nullopt;
     return PathTo(g, v1);

@@ -56,16 +56,16 @@ class ConnectionSearch {
     // The cells of column c that hold no tile, bit r for row r.
     Bits OpenColumnOf(const GamePlaying& g, int c) const;
     // How far SetShit's straight walks from v go: along its column (up, down) and along its
-    // row (left, right), in cells; after LoadColumns.
+    // row (left, right), in cells; column is the cells of v's column without a tile.
     struct Straight {
         int up;
         int down;
         int left;
         int right;
     };
-    Straight StraightFrom(const GamePlaying& g, Vec2 v) const;
+    Straight StraightFrom(const GamePlaying& g, Vec2 v, Bits column) const;
     // ResetShit then SetShit(v, true), with the same marks and roots cell for cell, after
-    // LoadColumns; s is StraightFrom(g, v).
+    // LoadColumns; s is StraightFrom v.
     void MarkFrom(GamePlaying& g, Vec2 v, Straight s);
     // CheckShit_Fast and CheckShit_Slow of an end v, after MarkFrom.
     bool FastFrom(GamePlaying& g, Vec2 v, bool best) const;
