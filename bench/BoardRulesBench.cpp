@@ -1,14 +1,21 @@
 // Google Benchmark cases for the board rules on the default 10 x 14 board (ring
-// included): the dead-board test after a typical removal and in its worst case (each
-// also with the step-by-step test it replaced, tests/board/ReferenceSearch.h), and a
+// included): the dead-board test after a typical removal, in its worst case and on random
+// boards of four densities (each also with the step-by-step test it replaced,
+// tests/board/ReferenceSearch.h), and a
 // whole removal (both taps with the pair test, the removal's first step and the slide,
 // then the dead-board test of its second step). Heap allocations in the measured code
 // are reported per iteration as allocs_per_iter (target 0).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "level/CuberCreater.h"
 #include "tests/board/BoardScene.h"
 #include "tests/board/ReferenceSearch.h"
 
@@ -51,7 +58,7 @@ bool FindPairInTwoRows(BoardScene& s, Vec2& a, Vec2& b) {
     return false;
 }
 
-// Out of line, as the game's CheckIsAvailable is: a profile (bench/README.md) counts each
+// Out of line, as the game's CheckIsAvailable is: a profile (bench/profile-search) counts each
 // per call.
 [[gnu::noinline]] bool ReferenceDeadBoardTest(GamePlaying& g) {
     return game::test::reference::CheckIsAvailable(g);
@@ -133,6 +140,128 @@ void BM_CheckIsAvailableReference_WorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckIsAvailable_WorstCase);
 BENCHMARK(BM_CheckIsAvailableReference_WorstCase);
+
+// --- The dead-board test on random boards ----------------------------------------------
+//
+// 4096 boards of one density, dealt as play deals them (every kind an even number of
+// times, 16 to 44 kinds), copied one after another into one search object whose grids
+// stay in the cache: no board comes back within a run of the predictor's memory. The copy
+// (BM_DeadBoardCopy_Random, tile pointers and map) is inside the timed call on both sides,
+// which can only narrow the ratio. The two cases above are single boards tested over
+// and over: the predictor learns them.
+
+constexpr int kRows = 10;  // default board, ring included
+constexpr int kCols = 14;
+constexpr int kCells = kRows * kCols;
+
+// One tile per kind: the dead-board test reads a cell's kind through its tile.
+const std::vector<std::unique_ptr<Boxlet>>& KindTiles() {
+    static const std::vector<std::unique_ptr<Boxlet>> tiles = [] {
+        std::vector<std::unique_ptr<Boxlet>> v;
+        for (int k = 0; k < game::CuberCreater::kMaxKinds; ++k) {
+            v.push_back(std::make_unique<Boxlet>());
+            v.back()->index = k;
+        }
+        return v;
+    }();
+    return tiles;
+}
+
+struct DealtBoard {
+    std::array<game::Flag, kCells> map{};
+    std::array<Boxlet*, kCells> tiles{};
+
+    DealtBoard(int percent, std::mt19937& rng) {
+        std::vector<int> cells;
+        for (int r = 1; r < kRows - 1; ++r)
+            for (int c = 1; c < kCols - 1; ++c) cells.push_back(r * kCols + c);
+        std::shuffle(cells.begin(), cells.end(), rng);
+        const int tilesOnBoard = static_cast<int>(cells.size()) * percent / 100 / 2 * 2;
+        const int kinds =
+            std::uniform_int_distribution<int>(16, game::CuberCreater::kMaxKinds)(rng);
+        for (int t = 0; t < tilesOnBoard; ++t) {
+            const auto cell = static_cast<std::size_t>(cells[static_cast<std::size_t>(t)]);
+            map[cell] = true;
+            tiles[cell] = KindTiles()[static_cast<std::size_t>(t / 2 % kinds)].get();
+        }
+    }
+
+    void CopyInto(GamePlaying& g, game::Grid<Boxlet*>& grid) const {
+        std::memcpy(static_cast<void*>(g.map.Data()), map.data(), sizeof map);
+        std::memcpy(static_cast<void*>(grid.Data()), tiles.data(), sizeof tiles);
+    }
+};
+
+struct DealtBoards {
+    static constexpr std::size_t kBoards = 1 << 12;
+    std::vector<DealtBoard> boards;
+    int withPair = 0;
+
+    explicit DealtBoards(int percent) {
+        std::mt19937 rng(static_cast<unsigned>(5000 + percent));
+        boards.reserve(kBoards);
+        GamePlaying g;
+        g.ResizeGrids(kRows, kCols);
+        game::Grid<Boxlet*> grid;
+        grid.Resize(kRows, kCols, nullptr);
+        g.listScipt = &grid;
+        for (std::size_t i = 0; i < kBoards; ++i) {
+            boards.emplace_back(percent, rng).CopyInto(g, grid);
+            withPair += g.CheckIsAvailable() && g.HINT_POS0.has_value();
+        }
+    }
+
+    static const DealtBoards& Of(int percent) {
+        static std::unique_ptr<DealtBoards> sets[101];
+        if (!sets[percent]) sets[percent] = std::make_unique<DealtBoards>(percent);
+        return *sets[percent];
+    }
+};
+
+enum class Side { Game, Reference, CopyOnly };
+
+template <Side kSide>
+void RunRandomBoards(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    const DealtBoards& d = DealtBoards::Of(percent);
+    GamePlaying g;
+    g.ResizeGrids(kRows, kCols);
+    game::Grid<Boxlet*> grid;
+    grid.Resize(kRows, kCols, nullptr);
+    g.listScipt = &grid;
+    const long long before = AllocCounter::count();
+    std::size_t b = 0;
+    for (auto _ : state) {
+        d.boards[b].CopyInto(g, grid);
+        if constexpr (kSide != Side::CopyOnly) {
+            benchmark::DoNotOptimize(DeadBoardTest<kSide == Side::Reference>(g));
+        }
+        benchmark::ClobberMemory();
+        b = (b + 1) % DealtBoards::kBoards;
+    }
+    ReportAllocations(state, AllocCounter::count() - before);
+    state.counters["with_pair"] =
+        static_cast<double>(d.withPair) / static_cast<double>(DealtBoards::kBoards);
+    state.counters["layouts"] = static_cast<double>(DealtBoards::kBoards);
+}
+
+// Tile density in percent of the inner cells.
+void Densities(benchmark::internal::Benchmark* b) {
+    for (int percent : {30, 60, 80, 100}) b->Arg(percent);
+}
+
+void BM_CheckIsAvailable_Random(benchmark::State& state) {
+    RunRandomBoards<Side::Game>(state);
+}
+void BM_CheckIsAvailableReference_Random(benchmark::State& state) {
+    RunRandomBoards<Side::Reference>(state);
+}
+void BM_DeadBoardCopy_Random(benchmark::State& state) {
+    RunRandomBoards<Side::CopyOnly>(state);
+}
+BENCHMARK(BM_CheckIsAvailable_Random)->Apply(Densities);
+BENCHMARK(BM_CheckIsAvailableReference_Random)->Apply(Densities);
+BENCHMARK(BM_DeadBoardCopy_Random)->Apply(Densities);
 
 // Everything a removal changes, kept to put the board back between iterations.
 struct BoardCopy {

@@ -1,13 +1,10 @@
 // GamePlaying: the level's board model, taps and selection, the pair removal and the
-// win, the dead-board test, hint and reshuffle, and the connection search. In the
-// search the walk order decides which path is found when several exist; no path
-// lengths are compared.
+// win, the dead-board test, hint and reshuffle, and the connection search's operations
+// (their walks are ConnectionSearch's).
 #include "board/GamePlaying.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <type_traits>
 
 #include "board/TypeAction.h"
 #include "board/bar.h"
@@ -222,60 +219,7 @@ void GamePlaying::SetTypePlay(int currentLevel) {
 // --- Dead-board test, hint and shuffle ----------------------------------------------
 
 bool GamePlaying::CheckIsAvailable() {
-    tcount = 0;
-    HINT_POS0.reset();
-    HINT_POS1.reset();
-    // The live tiles and their kinds in row-major order, so that each start walks only
-    // from the tiles of its own kind: the search answers the same whichever way round the
-    // two tests are taken, and the kind test is the cheap one. Tiles the grid does not
-    // hold can never pair and are left out.
-    liveTiles.clear();
-    for (int k = 1; k < row - 1; ++k) {
-        for (int l = 1; l < col - 1; ++l) {
-            const Boxlet* b = map(k, l) ? TileAt(Vec2(k, l)) : nullptr;
-            if (b) liveTiles.push_back(LiveTile{Vec2(k, l), b->index});
-        }
-    }
-    for (int i = 1; i < row - 1; ++i) {
-        for (int j = 1; j < col - 1; ++j) {
-            if (!map(i, j)) continue;
-            tcount += 1;
-            // Every occupied cell is marked from, as before, so that the marks and roots
-            // are left as the full walk over all pairs would leave them.
-            ResetShit();
-            SetShit(Vec2(i, j), true);
-            const Boxlet* a = TileAt(Vec2(i, j));
-            if (!a) continue;
-            for (const LiveTile& b : liveTiles) {
-                if (b.kind != a->index || !(b.cell.R > i || b.cell.C > j)) continue;
-                // The plain fast walk: it never meets the start itself, so two tiles
-                // side by side with no detour between them do not count here.
-                if (!CheckShit_Fast(b.cell, false)) continue;
-                HINT_POS0 = Vec2(i, j);
-                HINT_POS1 = b.cell;
-                return true;
-            }
-        }
-    }
-    return tcount == 0;
-}
-
-bool GamePlaying::LayoutConnects() {
-    for (int i = 1; i < row - 1; ++i) {
-        for (int j = 1; j < col - 1; ++j) {
-            if (!map(i, j)) continue;
-            ResetShit();
-            SetShit(Vec2(i, j), true);
-            for (int k = 1; k < row - 1; ++k) {
-                for (int l = 1; l < col - 1; ++l) {
-                    if ((k > i || l > j) && map(k, l) && CheckShit_Fast(Vec2(k, l), false)) {
-                        return true;
-                    }
-                }
-            }
-        }
-    }
-    return false;
+    return search.CheckIsAvailable(*this);
 }
 
 void GamePlaying::CheckImposible() {
@@ -284,7 +228,7 @@ void GamePlaying::CheckImposible() {
         // two occupied cells connect, no deal of the tiles onto them gives a pair, and
         // reshuffling would never end. The board stays as it is; the player can still
         // remove side-by-side pairs or reshuffle by hand.
-        if (attempts == 0 && !LayoutConnects()) return;
+        if (attempts == 0 && !search.LayoutConnects(*this)) return;
         if (attempts >= kMaxReshuffles) return;
         Shuffle();
     }
@@ -419,236 +363,8 @@ engine::Task GamePlaying::autoEat() {
 
 // --- Connection search ----------------------------------------------------------------
 //
-// The walks step by index through the grids' arrays. Each walk's length is worked out
-// before it starts, as the smaller of its limit and the cells left before the edge, so
-// no step tests the bounds. A walk's order of cells and its stopping rules are those
-// described at the operations in GamePlaying.h.
-
-namespace {
-
-// The search's grids and sizes, copied into locals once per call: the root writes are
-// int stores, and without the copy the compiler must assume they change the sizes and
-// the grids' own pointers and reload them on every step.
-struct Cells {
-    const Flag* map;
-    Flag* marks;
-    Vec2* roots;
-    int rows;
-    int cols;
-};
-
-// The cells a walk of at most limit steps takes before it would leave the grid, room
-// being the number of cells between its first cell and the edge.
-constexpr int Reach(int limit, int room) {
-    return room < limit ? room : limit;
-}
-
-// One turn walk out of the turning cell t (at index ti): n steps of step; it passes
-// over marked cells, keeping their roots, and stops at a tile. A walk that runs on
-// cleared marks (the turn walks across the start's column) writes without looking.
-template <bool kCleared>
-[[gnu::always_inline]] inline void MarkTurn(const Cells& g, Vec2 t, int ti, int step, int n,
-                                            bool track) {
-    int i = ti + step;
-    // Tested before the loop is set up: on a dense board most walks end at once.
-    if (n <= 0 || g.map[i]) return;
-    for (int k = 1;; ++k) {
-        if (kCleared || !g.marks[i]) {
-            g.marks[i] = true;
-            if (track) g.roots[i] = t;
-        }
-        if (k == n) return;
-        i += step;
-        if (g.map[i]) return;
-    }
-}
-
-[[gnu::always_inline]] inline void MarkRowTurns(const Cells& g, Vec2 t, int ti, bool track) {
-    MarkTurn<false>(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
-    MarkTurn<false>(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
-}
-
-[[gnu::always_inline]] inline void MarkColumnTurns(const Cells& g, Vec2 t, int ti, bool track) {
-    MarkTurn<false>(g, t, ti, -g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, t.R), track);
-    MarkTurn<false>(g, t, ti, +g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - t.R),
-                    track);
-}
-
-// One straight walk out of the start v (at index vi), n steps of (dr, dc): marks each
-// cell as straight and runs the two turn walks across it, turnStep apart, back and ahead
-// steps long. Those lengths are the same for every cell of the walk, since it keeps to
-// the start's row or column. kTurnsCleared: the turn walks meet no mark.
-template <bool kTurnsCleared>
-[[gnu::always_inline]] inline void MarkStraight(const Cells& g, Vec2 v, int vi, int dr, int dc,
-                                                int n, int turnStep, int back, int ahead,
-                                                bool track) {
-    const int step = dr * g.cols + dc;
-    int i = vi + step;
-    if (n <= 0 || g.map[i]) return;
-    for (int k = 1;; ++k) {
-        g.marks[i] = true;
-        if (track) g.roots[i].R = -1;  // straight; its C is left as it was
-        const Vec2 t(v.R + k * dr, v.C + k * dc);
-        MarkTurn<kTurnsCleared>(g, t, i, -turnStep, back, track);
-        MarkTurn<kTurnsCleared>(g, t, i, +turnStep, ahead, track);
-        if (k == n) return;
-        i += step;
-        if (g.map[i]) return;
-    }
-}
-
-// A start whose four neighbours are tiles or beyond the edge: marking it marks only the
-// start itself. Without branches, since on a dense board the answer varies from call to
-// call; a neighbour beyond the edge is read as the start itself and counted as closed.
-bool BoxedIn(const Cells& g, Vec2 v, int vi) {
-    const int top = v.R == 0;
-    const int bottom = v.R == g.rows - 1;
-    const int left = v.C == 0;
-    const int right = v.C == g.cols - 1;
-    const int closed = (top | g.map[top ? vi : vi - g.cols]) &
-                       (bottom | g.map[bottom ? vi : vi + g.cols]) &
-                       (left | g.map[left ? vi : vi - 1]) & (right | g.map[right ? vi : vi + 1]);
-    return closed != 0;
-}
-
-// SetShit's marking for a start inside the grid. The walks along the start's column
-// run first: where a cell can be reached both ways, the turning cell in the start's
-// column wins, because the turn walks never overwrite a mark. With kCleared the marks
-// were all cleared before: the turn walks across the start's column then meet no mark,
-// since each runs along a row of its own.
-template <bool kCleared>
-[[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, int vi, bool track) {
-    g.marks[vi] = true;
-    constexpr int n = GamePlaying::kMarkStraightWalk;
-    const int left = Reach(GamePlaying::kMarkRowTurnWalk, v.C);
-    const int right = Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - v.C);
-    MarkStraight<kCleared>(g, v, vi, -1, 0, Reach(n, v.R), 1, left, right, track);
-    MarkStraight<kCleared>(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), 1, left, right, track);
-    const int up = Reach(GamePlaying::kMarkColumnTurnWalk, v.R);
-    const int down = Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - v.R);
-    MarkStraight<false>(g, v, vi, 0, -1, Reach(n, v.C), g.cols, up, down, track);
-    MarkStraight<false>(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), g.cols, up, down, track);
-}
-
-// One walk of the slow search out of the end v (at index vi): the steps to the meeting
-// cell, pos1 (at index p1, -1 when absent) or a marked cell; 0 when it meets neither.
-[[gnu::always_inline]] inline int SlowWalk(const Cells& g, int vi, int step, int n, int p1) {
-    int i = vi;
-    for (int k = 1; k <= n; ++k) {
-        i += step;
-        if (i == p1) return k;  // side by side, or only empty cells between them
-        if (g.map[i]) return 0;
-        if (g.marks[i]) return k;
-    }
-    return 0;
-}
-
-// The slow walk in direction (dr, dc) out of v, as CheckShit_Slow_Child.
-[[gnu::always_inline]] inline bool SlowChild(const Cells& g, Vec2 v, int vi, int dr, int dc, int p1,
-                                             Vec2& meet) {
-    const int room = dr > 0 ? g.rows - 1 - v.R : dr < 0 ? v.R : dc > 0 ? g.cols - 1 - v.C : v.C;
-    const int k = SlowWalk(g, vi, dr * g.cols + dc, Reach(GamePlaying::kSlowWalk, room), p1);
-    if (k == 0) return false;
-    meet = Vec2(v.R + k * dr, v.C + k * dc);
-    return true;
-}
-
-// One direction of the fast walks out of v (at index vi): true when it meets a cell
-// that ends the search (any marked cell, or with best only a straight one); with best
-// the first marked cell needing a turn goes to temp if temp is still empty.
-[[gnu::always_inline]] inline bool FastWalk(const Cells& g, Vec2 v, int vi, int dr, int dc, int n,
-                                            bool best, Vec2& meet, std::optional<Vec2>& temp) {
-    const int step = dr * g.cols + dc;
-    int i = vi + step;
-    if (n <= 0 || g.map[i]) return false;
-    for (int k = 1;; ++k) {
-        if (g.marks[i]) {
-            const Vec2 x(v.R + k * dr, v.C + k * dc);
-            if (!best || g.roots[i].R == -1) {
-                meet = x;
-                return true;
-            }
-            if (!temp) temp = x;
-        }
-        if (k == n) return false;
-        i += step;
-        if (g.map[i]) return false;
-    }
-}
-
-// CheckShit_Fast for an end inside the grid; temp is CheckShit_Fast_temp.
-[[gnu::always_inline]] inline bool FastWalks(const Cells& g, Vec2 v, bool best, Vec2& meet,
-                                             std::optional<Vec2>& temp) {
-    const int vi = v.R * g.cols + v.C;
-    constexpr int n = GamePlaying::kFastWalk;
-    std::optional<Vec2> first;
-    const bool met = FastWalk(g, v, vi, -1, 0, Reach(n, v.R), best, meet, first) ||
-                     FastWalk(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), best, meet, first) ||
-                     FastWalk(g, v, vi, 0, -1, Reach(n, v.C), best, meet, first) ||
-                     FastWalk(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), best, meet, first);
-    temp = first;
-    if (met) return true;
-    if (!first) return false;
-    meet = *first;
-    return true;
-}
-
-// Read after the last resize; nothing in a search resizes the grids.
-Cells GridsOf(GamePlaying& g) {
-    return Cells{g.map.Data(), g.SHIT.Data(), g.SHIT_ROOT_POS.Data(), g.row, g.col};
-}
-
-bool InGrid(const Cells& g, Vec2 v) {
-    return v.R >= 0 && v.R < g.rows && v.C >= 0 && v.C < g.cols;
-}
-
-// CheckShit_Slow for an end inside the grid.
-[[gnu::always_inline]] inline bool SlowSearch(GamePlaying& gp, const Cells& g, Vec2 v) {
-    // pos1 is always set when the board rules search; without it only the fast walks apply.
-    const std::optional<Vec2>& pos1 = gp.pos1;
-    const bool sameRow = pos1 && pos1->R == v.R;
-    if (!sameRow && !(pos1 && pos1->C == v.C)) {
-        return FastWalks(g, v, true, gp.POS_SAVE_MIDDLE, gp.CheckShit_Fast_temp);
-    }
-    const int vi = v.R * g.cols + v.C;
-    const int p1 = InGrid(g, *pos1) ? pos1->R * g.cols + pos1->C : -1;
-    Vec2& m = gp.POS_SAVE_MIDDLE;
-    if (sameRow) {
-        return SlowChild(g, v, vi, 0, +1, p1, m) || SlowChild(g, v, vi, 0, -1, p1, m) ||
-               SlowChild(g, v, vi, +1, 0, p1, m) || SlowChild(g, v, vi, -1, 0, p1, m);
-    }
-    return SlowChild(g, v, vi, +1, 0, p1, m) || SlowChild(g, v, vi, -1, 0, p1, m) ||
-           SlowChild(g, v, vi, 0, +1, p1, m) || SlowChild(g, v, vi, 0, -1, p1, m);
-}
-
-// CheckShit for an end inside the grid: the meeting cell, then the path.
-[[gnu::always_inline]] inline std::optional<LPath> Connect(GamePlaying& gp, const Cells& g, Vec2 v,
-                                                           bool is_slow) {
-    const bool met = is_slow ? SlowSearch(gp, g, v)
-                             : FastWalks(g, v, false, gp.POS_SAVE_MIDDLE, gp.CheckShit_Fast_temp);
-    if (!met) return std::nullopt;
-    const Vec2 s = gp.POS1_SAVE;
-    const Vec2 m = gp.POS_SAVE_MIDDLE;
-    const Vec2 e = v;
-    if ((s.R == m.R && m.R == e.R) || (s.C == m.C && m.C == e.C)) return LPath(s, e);
-    if (m.R == s.R || m.C == s.C) return LPath(s, m, e);  // m is a straight cell of the start
-    return LPath(s, g.roots[m.R * g.cols + m.C], m, e);
-}
-
-// CheckpairOnly past its first tests, for a start that is not boxed in; out of line, so
-// that the boxed-in answer, the usual one on a dense board, needs no large frame.
-[[gnu::noinline]] std::optional<LPath> MarkAndConnect(GamePlaying& gp, Vec2 v0, int vi, Vec2 v1) {
-    const Cells g = GridsOf(gp);
-    Mark<true>(g, v0, vi, true);
-    return Connect(gp, g, v1, true);
-}
-
-// The slow search and the path for a boxed-in start whose mark is already set.
-[[gnu::noinline]] std::optional<LPath> ConnectToBoxedIn(GamePlaying& gp, Vec2 v1) {
-    return Connect(gp, GridsOf(gp), v1, true);
-}
-
-}  // namespace
+// The walks themselves are ConnectionSearch's; here each operation drops a cell outside
+// the grid.
 
 void GamePlaying::ResizeGrids(int rows, int cols) {
     row = rows;
@@ -656,81 +372,43 @@ void GamePlaying::ResizeGrids(int rows, int cols) {
     map.Resize(rows, cols, false);
     SHIT.Resize(rows, cols, false);
     SHIT_ROOT_POS.Resize(rows, cols, Vec2(0, 0));
-    liveTiles.reserve(static_cast<std::size_t>(std::max(0, (rows - 2) * (cols - 2))));
-    marksOnlyAt = -1;
+    search.Resize(rows, cols);
 }
 
 std::optional<LPath> GamePlaying::CheckpairOnly(Vec2 v0, Vec2 v1) {
     if (!Inside(v0.R, v0.C) || !Inside(v1.R, v1.C)) return std::nullopt;  // not a cell: dropped
-    const Cells g = GridsOf(*this);
-    ResetShit();
-    POS1_SAVE = v0;
-    const int vi = v0.R * col + v0.C;
-    if (!BoxedIn(g, v0, vi)) {
-        marksOnlyAt = -1;
-        return MarkAndConnect(*this, v0, vi, v1);
-    }
-    g.marks[vi] = true;
-    marksOnlyAt = vi;
-    // Only the start is marked. When it holds a tile and is pos1, as in play, a walk out
-    // of the end meets it only from a neighbour, and only a slow walk (the end in its row
-    // or column) meets it, as pos1.
-    if (!(pos1 && *pos1 == v0 && g.map[vi])) return ConnectToBoxedIn(*this, v1);
-    if (v1.R != v0.R && v1.C != v0.C) {
-        CheckShit_Fast_temp.reset();  // the fast walks ran and met nothing
-        return std::nullopt;
-    }
-    if (std::abs(v1.R - v0.R) + std::abs(v1.C - v0.C) != 1) return std::nullopt;
-    POS_SAVE_MIDDLE = v0;
-    return LPath(v0, v1);
-}
-
-void GamePlaying::ResetShit() {
-    static_assert(sizeof(Flag) == 1 && std::is_trivially_copyable_v<Flag>);
-    if (marksOnlyAt >= 0) {
-        SHIT.Data()[marksOnlyAt] = false;
-    } else {
-        std::memset(static_cast<void*>(SHIT.Data()), 0,
-                    static_cast<std::size_t>(SHIT.Rows()) * static_cast<std::size_t>(SHIT.Cols()));
-    }
-    marksOnlyAt = -1;
+    return search.CheckpairOnly(*this, v0, v1);
 }
 
 void GamePlaying::SetShit(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
-    POS1_SAVE = v;
-    Mark<false>(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
-    marksOnlyAt = -1;
+    search.SetShit(*this, v, isneedtotrack);
 }
 
 void GamePlaying::SetShitHorizontal(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
-    MarkRowTurns(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
-    marksOnlyAt = -1;
+    search.SetShitHorizontal(*this, v, isneedtotrack);
 }
 
 void GamePlaying::SetShitVerticle(Vec2 v, bool isneedtotrack) {
     if (!Inside(v.R, v.C)) return;  // not a cell: dropped
-    MarkColumnTurns(GridsOf(*this), v, v.R * col + v.C, isneedtotrack);
-    marksOnlyAt = -1;
+    search.SetShitVerticle(*this, v, isneedtotrack);
 }
 
 std::optional<LPath> GamePlaying::CheckShit(Vec2 v, bool is_slow) {
     if (!Inside(v.R, v.C)) return std::nullopt;  // not a cell: dropped
-    return Connect(*this, GridsOf(*this), v, is_slow);
+    return search.CheckShit(*this, v, is_slow);
 }
 
 bool GamePlaying::CheckShit_Slow(Vec2 v) {
     if (!Inside(v.R, v.C)) return false;  // not a cell: dropped
-    return SlowSearch(*this, GridsOf(*this), v);
+    return search.CheckShit_Slow(*this, v);
 }
 
 bool GamePlaying::CheckShit_Slow_Child(Vec2 v, int dx, int dy) {
     // Walks are unit steps along a row or a column out of a cell.
     if (std::abs(dx) + std::abs(dy) != 1 || !Inside(v.R, v.C)) return false;
-    const Cells g = GridsOf(*this);
-    const int p1 = pos1 && Inside(pos1->R, pos1->C) ? pos1->R * col + pos1->C : -1;
-    return SlowChild(g, v, v.R * col + v.C, dx, dy, p1, POS_SAVE_MIDDLE);
+    return search.CheckShit_Slow_Child(*this, v, dx, dy);
 }
 
 bool GamePlaying::CheckShit_Fast(Vec2 v, bool is_find_best_way) {
@@ -738,7 +416,7 @@ bool GamePlaying::CheckShit_Fast(Vec2 v, bool is_find_best_way) {
         CheckShit_Fast_temp.reset();
         return false;
     }
-    return FastWalks(GridsOf(*this), v, is_find_best_way, POS_SAVE_MIDDLE, CheckShit_Fast_temp);
+    return search.CheckShit_Fast(*this, v, is_find_best_way);
 }
 
 int GamePlaying::GetDistance(Vec2 disVec1, Vec2 disVec2) const {

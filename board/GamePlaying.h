@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/ConnectionSearch.h"
 #include "board/Grid.h"
 #include "board/LPath.h"
 #include "board/Vec2.h"
@@ -213,25 +214,11 @@ class GamePlaying : public engine::Component {
 
     // Steps 1 to 3 of ResetMap: one shuffle, without the dead-board test.
     void Shuffle();
-    // Whether any two occupied cells connect by the fast walk, whatever their kinds:
-    // when none do, no shuffle can make the board playable.
-    bool LayoutConnects();
-
-    // Clears every mark, ring included; roots are left as they are.
-    void ResetShit();
-    // Row-major index of the only cell that may be marked (the last search's start was
-    // boxed in), or -1: any may be. ResetShit clears that one cell or the whole grid.
-    int marksOnlyAt = -1;
 
     bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
-    // The dead-board test's live tiles in row-major order with their kinds, reserved by
-    // ResizeGrids.
-    struct LiveTile {
-        Vec2 cell;
-        int kind;
-    };
-    std::vector<LiveTile> liveTiles;
+    // The walks of the search and of the dead-board test, and their scratch.
+    ConnectionSearch search;
     // The shuffle's two parallel lists of live tiles, reserved by PreLoad.
     std::vector<engine::Node*> shuffleNodes;
     std::vector<Boxlet*> shuffleTiles;

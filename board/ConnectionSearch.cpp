@@ -1,0 +1,734 @@
+// ConnectionSearch: the walks of the connection search, cell by cell and on bit rows. In
+// the search the walk order decides which path is found when several exist; no path
+// lengths are compared.
+#include "board/ConnectionSearch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "board/GamePlaying.h"
+#include "presentation/Boxlet.h"
+
+namespace game {
+namespace {
+
+// --- The cell-by-cell walks ------------------------------------------------------------
+//
+// The walks step by index through the grids' arrays. Each walk's length is worked out
+// before it starts, as the smaller of its limit and the cells left before the edge, so
+// no step tests the bounds. A walk's order of cells and its stopping rules are those
+// described at the operations in GamePlaying.h.
+
+// The search's grids and sizes, copied into locals once per call: the root writes are
+// int stores, and without the copy the compiler must assume they change the sizes and
+// the grids' own pointers and reload them on every step.
+struct Cells {
+    const Flag* map;
+    Flag* marks;
+    Vec2* roots;
+    int rows;
+    int cols;
+};
+
+// The cells a walk of at most limit steps takes before it would leave the grid, room
+// being the number of cells between its first cell and the edge.
+constexpr int Reach(int limit, int room) {
+    return room < limit ? room : limit;
+}
+
+// One turn walk out of the turning cell t (at index ti): n steps of step; it passes
+// over marked cells, keeping their roots, and stops at a tile. A walk that runs on
+// cleared marks (the turn walks across the start's column) writes without looking.
+template <bool kCleared>
+[[gnu::always_inline]] inline void MarkTurn(const Cells& g, Vec2 t, int ti, int step, int n,
+                                            bool track) {
+    int i = ti + step;
+    // Tested before the loop is set up: on a dense board most walks end at once.
+    if (n <= 0 || g.map[i]) return;
+    for (int k = 1;; ++k) {
+        if (kCleared || !g.marks[i]) {
+            g.marks[i] = true;
+            if (track) g.roots[i] = t;
+        }
+        if (k == n) return;
+        i += step;
+        if (g.map[i]) return;
+    }
+}
+
+[[gnu::always_inline]] inline void MarkRowTurns(const Cells& g, Vec2 t, int ti, bool track) {
+    MarkTurn<false>(g, t, ti, -1, Reach(GamePlaying::kMarkRowTurnWalk, t.C), track);
+    MarkTurn<false>(g, t, ti, +1, Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - t.C), track);
+}
+
+[[gnu::always_inline]] inline void MarkColumnTurns(const Cells& g, Vec2 t, int ti, bool track) {
+    MarkTurn<false>(g, t, ti, -g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, t.R), track);
+    MarkTurn<false>(g, t, ti, +g.cols, Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - t.R),
+                    track);
+}
+
+// One straight walk out of the start v (at index vi), n steps of (dr, dc): marks each
+// cell as straight and runs the two turn walks across it, turnStep apart, back and ahead
+// steps long. Those lengths are the same for every cell of the walk, since it keeps to
+// the start's row or column. kTurnsCleared: the turn walks meet no mark.
+template <bool kTurnsCleared>
+[[gnu::always_inline]] inline void MarkStraight(const Cells& g, Vec2 v, int vi, int dr, int dc,
+                                                int n, int turnStep, int back, int ahead,
+                                                bool track) {
+    const int step = dr * g.cols + dc;
+    int i = vi + step;
+    if (n <= 0 || g.map[i]) return;
+    for (int k = 1;; ++k) {
+        g.marks[i] = true;
+        if (track) g.roots[i].R = -1;  // straight; its C is left as it was
+        const Vec2 t(v.R + k * dr, v.C + k * dc);
+        MarkTurn<kTurnsCleared>(g, t, i, -turnStep, back, track);
+        MarkTurn<kTurnsCleared>(g, t, i, +turnStep, ahead, track);
+        if (k == n) return;
+        i += step;
+        if (g.map[i]) return;
+    }
+}
+
+// A start's four neighbours that hold no tile: with none, marking it marks only the start
+// itself.
+struct Sides {
+    int open;    // all of them
+    int inside;  // those off the ring
+};
+
+// Without branches, since on a dense board the answer varies from call to call; a
+// neighbour beyond the edge is read as the start itself and counted as closed.
+Sides OpenSides(const Cells& g, Vec2 v, int vi) {
+    const int top = v.R == 0;
+    const int bottom = v.R == g.rows - 1;
+    const int left = v.C == 0;
+    const int right = v.C == g.cols - 1;
+    const int up = !(top | g.map[top ? vi : vi - g.cols]);
+    const int down = !(bottom | g.map[bottom ? vi : vi + g.cols]);
+    const int before = !(left | g.map[left ? vi : vi - 1]);
+    const int after = !(right | g.map[right ? vi : vi + 1]);
+    const int ringColumn = left | right;
+    const int ringRow = top | bottom;
+    return Sides{up + down + before + after,
+                 (up & !(v.R == 1 || ringColumn)) + (down & !(v.R == g.rows - 2 || ringColumn)) +
+                     (before & !(v.C == 1 || ringRow)) + (after & !(v.C == g.cols - 2 || ringRow))};
+}
+
+// SetShit's marking for a start inside the grid. The walks along the start's column
+// run first: where a cell can be reached both ways, the turning cell in the start's
+// column wins, because the turn walks never overwrite a mark. With kCleared the marks
+// were all cleared before: the turn walks across the start's column then meet no mark,
+// since each runs along a row of its own.
+template <bool kCleared>
+[[gnu::always_inline]] inline void Mark(const Cells& g, Vec2 v, int vi, bool track) {
+    g.marks[vi] = true;
+    constexpr int n = GamePlaying::kMarkStraightWalk;
+    const int left = Reach(GamePlaying::kMarkRowTurnWalk, v.C);
+    const int right = Reach(GamePlaying::kMarkRowTurnWalk, g.cols - 1 - v.C);
+    MarkStraight<kCleared>(g, v, vi, -1, 0, Reach(n, v.R), 1, left, right, track);
+    MarkStraight<kCleared>(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), 1, left, right, track);
+    const int up = Reach(GamePlaying::kMarkColumnTurnWalk, v.R);
+    const int down = Reach(GamePlaying::kMarkColumnTurnWalk, g.rows - 1 - v.R);
+    MarkStraight<false>(g, v, vi, 0, -1, Reach(n, v.C), g.cols, up, down, track);
+    MarkStraight<false>(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), g.cols, up, down, track);
+}
+
+// One walk of the slow search out of the end v (at index vi): the steps to the meeting
+// cell, pos1 (at index p1, -1 when absent) or a marked cell; 0 when it meets neither.
+[[gnu::always_inline]] inline int SlowWalk(const Cells& g, int vi, int step, int n, int p1) {
+    int i = vi;
+    for (int k = 1; k <= n; ++k) {
+        i += step;
+        if (i == p1) return k;  // side by side, or only empty cells between them
+        if (g.map[i]) return 0;
+        if (g.marks[i]) return k;
+    }
+    return 0;
+}
+
+// The slow walk in direction (dr, dc) out of v, as CheckShit_Slow_Child.
+[[gnu::always_inline]] inline bool SlowChild(const Cells& g, Vec2 v, int vi, int dr, int dc, int p1,
+                                             Vec2& meet) {
+    const int room = dr > 0 ? g.rows - 1 - v.R : dr < 0 ? v.R : dc > 0 ? g.cols - 1 - v.C : v.C;
+    const int k = SlowWalk(g, vi, dr * g.cols + dc, Reach(GamePlaying::kSlowWalk, room), p1);
+    if (k == 0) return false;
+    meet = Vec2(v.R + k * dr, v.C + k * dc);
+    return true;
+}
+
+// One direction of the fast walks out of v (at index vi): true when it meets a cell
+// that ends the search (any marked cell, or with best only a straight one); with best
+// the first marked cell needing a turn goes to temp if temp is still empty.
+[[gnu::always_inline]] inline bool FastWalk(const Cells& g, Vec2 v, int vi, int dr, int dc, int n,
+                                            bool best, Vec2& meet, std::optional<Vec2>& temp) {
+    const int step = dr * g.cols + dc;
+    int i = vi + step;
+    if (n <= 0 || g.map[i]) return false;
+    for (int k = 1;; ++k) {
+        if (g.marks[i]) {
+            const Vec2 x(v.R + k * dr, v.C + k * dc);
+            if (!best || g.roots[i].R == -1) {
+                meet = x;
+                return true;
+            }
+            if (!temp) temp = x;
+        }
+        if (k == n) return false;
+        i += step;
+        if (g.map[i]) return false;
+    }
+}
+
+// CheckShit_Fast for an end inside the grid; temp is CheckShit_Fast_temp.
+[[gnu::always_inline]] inline bool FastWalks(const Cells& g, Vec2 v, bool best, Vec2& meet,
+                                             std::optional<Vec2>& temp) {
+    const int vi = v.R * g.cols + v.C;
+    constexpr int n = GamePlaying::kFastWalk;
+    std::optional<Vec2> first;
+    const bool met = FastWalk(g, v, vi, -1, 0, Reach(n, v.R), best, meet, first) ||
+                     FastWalk(g, v, vi, +1, 0, Reach(n, g.rows - 1 - v.R), best, meet, first) ||
+                     FastWalk(g, v, vi, 0, -1, Reach(n, v.C), best, meet, first) ||
+                     FastWalk(g, v, vi, 0, +1, Reach(n, g.cols - 1 - v.C), best, meet, first);
+    temp = first;
+    if (met) return true;
+    if (!first) return false;
+    meet = *first;
+    return true;
+}
+
+// Read after the last resize; nothing in a search resizes the grids.
+Cells GridsOf(GamePlaying& g) {
+    return Cells{g.map.Data(), g.SHIT.Data(), g.SHIT_ROOT_POS.Data(), g.row, g.col};
+}
+
+bool InGrid(const Cells& g, Vec2 v) {
+    return v.R >= 0 && v.R < g.rows && v.C >= 0 && v.C < g.cols;
+}
+
+// CheckShit_Slow for an end inside the grid.
+[[gnu::always_inline]] inline bool SlowSearch(GamePlaying& gp, const Cells& g, Vec2 v) {
+    // pos1 is always set when the board rules search; without it only the fast walks apply.
+    const std::optional<Vec2>& pos1 = gp.pos1;
+    const bool sameRow = pos1 && pos1->R == v.R;
+    if (!sameRow && !(pos1 && pos1->C == v.C)) {
+        return FastWalks(g, v, true, gp.POS_SAVE_MIDDLE, gp.CheckShit_Fast_temp);
+    }
+    const int vi = v.R * g.cols + v.C;
+    const int p1 = InGrid(g, *pos1) ? pos1->R * g.cols + pos1->C : -1;
+    Vec2& m = gp.POS_SAVE_MIDDLE;
+    if (sameRow) {
+        return SlowChild(g, v, vi, 0, +1, p1, m) || SlowChild(g, v, vi, 0, -1, p1, m) ||
+               SlowChild(g, v, vi, +1, 0, p1, m) || SlowChild(g, v, vi, -1, 0, p1, m);
+    }
+    return SlowChild(g, v, vi, +1, 0, p1, m) || SlowChild(g, v, vi, -1, 0, p1, m) ||
+           SlowChild(g, v, vi, 0, +1, p1, m) || SlowChild(g, v, vi, 0, -1, p1, m);
+}
+
+// The path of a search that met at POS_SAVE_MIDDLE, to the end e.
+LPath PathTo(const GamePlaying& gp, Vec2 e) {
+    const Vec2 s = gp.POS1_SAVE;
+    const Vec2 m = gp.POS_SAVE_MIDDLE;
+    if ((s.R == m.R && m.R == e.R) || (s.C == m.C && m.C == e.C)) return LPath(s, e);
+    if (m.R == s.R || m.C == s.C) return LPath(s, m, e);  // m is a straight cell of the start
+    return LPath(s, gp.SHIT_ROOT_POS[m], m, e);
+}
+
+// CheckShit for an end inside the grid: the meeting cell, then the path.
+[[gnu::always_inline]] inline std::optional<LPath> Connect(GamePlaying& gp, const Cells& g, Vec2 v,
+                                                           bool is_slow) {
+    const bool met = is_slow ? SlowSearch(gp, g, v)
+                             : FastWalks(g, v, false, gp.POS_SAVE_MIDDLE, gp.CheckShit_Fast_temp);
+    if (!met) return std::nullopt;
+    return PathTo(gp, v);
+}
+
+// CheckpairOnly past its first tests, for a start that is not boxed in; out of line, so
+// that the boxed-in answer, the usual one on a dense board, needs no large frame.
+[[gnu::noinline]] std::optional<LPath> MarkAndConnect(GamePlaying& gp, Vec2 v0, int vi, Vec2 v1) {
+    const Cells g = GridsOf(gp);
+    Mark<true>(g, v0, vi, true);
+    return Connect(gp, g, v1, true);
+}
+
+// The slow search and the path for a boxed-in start whose mark is already set.
+[[gnu::noinline]] std::optional<LPath> ConnectToBoxedIn(GamePlaying& gp, Vec2 v1) {
+    return Connect(gp, GridsOf(gp), v1, true);
+}
+
+// --- Bit rows --------------------------------------------------------------------------
+//
+// A row of the grid as one word, bit c for column c; a column likewise, bit r for row r.
+// A walk's length is then a count of set bits next to its first cell, worked out without
+// a branch, and the walk's cells are written by a fixed number of stores (see Fill), so
+// where a walk ends costs no mispredicted branch.
+
+using Bits = std::uint64_t;
+
+static_assert(std::endian::native == std::endian::little, "Pack8 reads flags as bytes of a word");
+static_assert(sizeof(Flag) == 1 && std::is_trivially_copyable_v<Flag>);
+
+constexpr Bits Bit(int p) {
+    return Bits{1} << p;
+}
+
+// All n ones, 1 <= n <= 64.
+Bits Ones(int n) {
+    return ~Bits{0} >> (64 - n);
+}
+
+// Of the bits after p (p + 1, p + 2, ...), how many are set in a row, at most limit.
+int RunUp(Bits bits, int p, int limit) {
+    // The top bit of the shifted word is clear, so the count has a bit to stop at.
+    return std::min(__builtin_ctzll(~(bits >> p >> 1)), limit);
+}
+
+// Of the bits before p (p - 1, p - 2, ...), how many are set in a row, at most limit.
+int RunDown(Bits bits, int p, int limit) {
+    // The low bit of the shifted word is clear, so the count has a bit to stop at.
+    return std::min(__builtin_clzll(~(bits << 1 << (63 - p))), limit);
+}
+
+// Bits p - down ... p + up.
+Bits Span(int p, int down, int up) {
+    return (~Bits{0} >> (63 - down - up)) << (p - down);
+}
+
+// The bits a walk from p passes over towards lower bits (p - 1, ...) or higher ones,
+// through set bits of open, at most limit of them.
+Bits WalkDown(Bits open, int p, int limit) {
+    const int k = RunDown(open, p, limit);
+    return (Bit(k) - 1) << (p - k);
+}
+Bits WalkUp(Bits open, int p, int limit) {
+    return (Bit(RunUp(open, p, limit)) - 1) << p << 1;
+}
+
+// The set bit a walk towards lower bits meets first, or -1; likewise towards higher bits.
+// Without a branch: on a board in play whether a walk meets anything is anyone's guess.
+int FirstDown(Bits bits) {
+    return (63 - __builtin_clzll(bits | 1)) | -static_cast<int>(bits == 0);
+}
+int FirstUp(Bits bits) {
+    return __builtin_ctzll(bits | Bit(63)) | -static_cast<int>(bits == 0);
+}
+template <bool kDown>
+int First(Bits bits) {
+    return kDown ? FirstDown(bits) : FirstUp(bits);
+}
+
+// Eight cells' flags (one byte each, 0 or 1) as eight bits, the first cell lowest.
+Bits Pack8(const Flag* cells) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, cells, sizeof bytes);
+    return (bytes * 0x0102040810204080ULL) >> 56;
+}
+
+// A row's n flags (n <= 64) as bits. Eight cells are read at a time, the last eight again
+// where n is not a multiple of eight.
+[[gnu::always_inline]] inline Bits RowFlags(const Flag* row, int n) {
+    if (n >= 8 && n <= 16) return Pack8(row) | Pack8(row + n - 8) >> (16 - n) << 8;
+    Bits bits = 0;
+    if (n < 8) {
+        for (int c = 0; c < n; ++c) bits |= Bits{row[c]} << c;
+        return bits;
+    }
+    int c = 0;
+    for (; c + 8 <= n; c += 8) bits |= Pack8(row + c) << c;
+    if (c < n) bits |= Pack8(row + n - 8) >> (c + 8 - n) << c;
+    return bits;
+}
+
+// Column c of a grid's flags as bits, bit r for row r. Four rows at a time, each four a
+// short chain of their own, so that the loads do not wait for one another.
+[[gnu::always_inline]] inline Bits ColumnFlags(const Flag* grid, int rows, int cols, int c) {
+    const Flag* cell = grid + c;
+    Bits bits = 0;
+    int r = 0;
+    for (; r + 4 <= rows; r += 4, cell += 4 * cols) {
+        const Bits four = Bits{cell[0]} | Bits{cell[cols]} << 1 | Bits{cell[2 * cols]} << 2 |
+                          Bits{cell[3 * cols]} << 3;
+        bits |= four << r;
+    }
+    for (; r < rows; ++r, cell += cols) bits |= Bits{cell[0]} << r;
+    return bits;
+}
+
+// The cells of row r that hold no tile.
+Bits OpenRow(const Flag* map, int cols, int r) {
+    return ~RowFlags(map + r * cols, cols) & Ones(cols);
+}
+
+constexpr int kFillStores = 8;
+
+// Marks the cells first, first + step, ... last (step > 0, last >= first) and gives them
+// the root value. The first kFillStores cells are written by as many stores whatever the
+// count (the stores past the last cell write it again), so that a short walk, the usual
+// one on a board in play, costs no branch on its length.
+[[gnu::always_inline]] inline void Fill(const Cells& g, int first, int step, int last, Vec2 value) {
+    Flag* marks = g.marks;
+    Vec2* roots = g.roots;
+    for (int k = 0; k < kFillStores; ++k) {
+        const int i = std::min(first + k * step, last);
+        marks[i] = true;
+        roots[i] = value;
+    }
+    for (int i = first + kFillStores * step; i <= last; i += step) {
+        marks[i] = true;
+        roots[i] = value;
+    }
+}
+
+}  // namespace
+
+void ConnectionSearch::Resize(int rowCount, int colCount) {
+    rows = rowCount;
+    cols = colCount;
+    onBits = rows > 0 && cols > 0 && rows <= kBitRowCells && cols <= kBitRowCells;
+
+    liveTiles.resize(static_cast<std::size_t>(std::max(0, (rows - 2) * (cols - 2))));
+    marksOnlyAt = -1;
+}
+
+void ConnectionSearch::ResetShit(GamePlaying& g) {
+    if (marksOnlyAt >= 0) {
+        g.SHIT.Data()[marksOnlyAt] = false;
+    } else {
+        std::memset(static_cast<void*>(g.SHIT.Data()), 0,
+                    static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    }
+    marksOnlyAt = -1;
+}
+
+std::optional<LPath> ConnectionSearch::CheckpairOnly(GamePlaying& g, Vec2 v0, Vec2 v1) {
+    const Cells c = GridsOf(g);
+    g.POS1_SAVE = v0;
+    const int vi = v0.R * cols + v0.C;
+    // Which walks mark the start. With two or more open sides off the ring, the bit rows:
+    // where walks end there is anyone's guess, and on bit rows it costs no branch. With
+    // fewer, the usual case on a dense board, the marking is one or two straight walks
+    // and the turns across them, short or along the ring, whose ends the cell walks
+    // foresee at less cost.
+    const Sides sides = OpenSides(c, v0, vi);
+    if (sides.inside >= 2 && onBits) return PairOnBits(g, v0, v1);
+    if (sides.open >= 1) {
+        ResetShit(g);
+        return MarkAndConnect(g, v0, vi, v1);
+    }
+    ResetShit(g);
+    c.marks[vi] = true;
+    marksOnlyAt = vi;
+    // Only the start is marked. When it holds a tile and is pos1, as in play, a walk out
+    // of the end meets it only from a neighbour, and only a slow walk (the end in its row
+    // or column) meets it, as pos1.
+    if (!(g.pos1 && *g.pos1 == v0 && c.map[vi])) return ConnectToBoxedIn(g, v1);
+    if (v1.R != v0.R && v1.C != v0.C) {
+        g.CheckShit_Fast_temp.reset();  // the fast walks ran and met nothing
+        return std::nullopt;
+    }
+    if (std::abs(v1.R - v0.R) + std::abs(v1.C - v0.C) != 1) return std::nullopt;
+    g.POS_SAVE_MIDDLE = v0;
+    return LPath(v0, v1);
+}
+
+void ConnectionSearch::SetShit(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+    g.POS1_SAVE = v;
+    Mark<false>(GridsOf(g), v, v.R * cols + v.C, isneedtotrack);
+    marksOnlyAt = -1;
+}
+
+void ConnectionSearch::SetShitHorizontal(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+    MarkRowTurns(GridsOf(g), v, v.R * cols + v.C, isneedtotrack);
+    marksOnlyAt = -1;
+}
+
+void ConnectionSearch::SetShitVerticle(GamePlaying& g, Vec2 v, bool isneedtotrack) {
+    MarkColumnTurns(GridsOf(g), v, v.R * cols + v.C, isneedtotrack);
+    marksOnlyAt = -1;
+}
+
+std::optional<LPath> ConnectionSearch::CheckShit(GamePlaying& g, Vec2 v, bool is_slow) {
+    return Connect(g, GridsOf(g), v, is_slow);
+}
+
+bool ConnectionSearch::CheckShit_Slow(GamePlaying& g, Vec2 v) {
+    return SlowSearch(g, GridsOf(g), v);
+}
+
+bool ConnectionSearch::CheckShit_Slow_Child(GamePlaying& g, Vec2 v, int dx, int dy) {
+    const std::optional<Vec2>& pos1 = g.pos1;
+    const Cells c = GridsOf(g);
+    const int p1 = pos1 && InGrid(c, *pos1) ? pos1->R * cols + pos1->C : -1;
+    return SlowChild(c, v, v.R * cols + v.C, dx, dy, p1, g.POS_SAVE_MIDDLE);
+}
+
+bool ConnectionSearch::CheckShit_Fast(GamePlaying& g, Vec2 v, bool is_find_best_way) {
+    return FastWalks(GridsOf(g), v, is_find_best_way, g.POS_SAVE_MIDDLE, g.CheckShit_Fast_temp);
+}
+
+bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
+    g.tcount = 0;
+    g.HINT_POS0.reset();
+    g.HINT_POS1.reset();
+    // The live tiles in row-major order, so that each start walks only to the tiles of its
+    // own kind: the search answers the same whichever way round the two tests are taken,
+    // and the kind test is the cheap one. Tiles the grid does not hold can never pair and
+    // are left out. Without a branch per cell: every cell is written, and kept by
+    // counting it only when it is live.
+    if (onBits) LoadColumns(g);
+    std::size_t live = 0;
+    if (const Grid<Boxlet*>* tiles = g.listScipt) {
+        for (int k = 1; k < rows - 1; ++k) {
+            for (int l = 1; l < cols - 1; ++l) {
+                const Boxlet* b = (*tiles)(k, l);
+                liveTiles[live] = LiveTile{Vec2(k, l), b};
+                live +=
+                    static_cast<std::size_t>(g.map(k, l)) & static_cast<std::size_t>(b != nullptr);
+            }
+        }
+    }
+    for (int i = 1; i < rows - 1; ++i) {
+        for (int j = 1; j < cols - 1; ++j) {
+            if (!g.map(i, j)) continue;
+            g.tcount += 1;
+            // Every occupied cell is marked from, as before, so that the marks and roots
+            // are left as the full walk over all pairs would leave them.
+            if (onBits) {
+                MarkFrom(g, Vec2(i, j), StraightFrom(g, Vec2(i, j), OpenColumnOf(g, j)));
+            } else {
+                ResetShit(g);
+                SetShit(g, Vec2(i, j), true);
+            }
+            const Boxlet* a = g.listScipt ? (*g.listScipt)(i, j) : nullptr;
+            if (!a) continue;
+            for (std::size_t t = 0; t < live; ++t) {
+                const LiveTile& b = liveTiles[t];
+                if (b.tile->index != a->index || !(b.cell.R > i || b.cell.C > j)) continue;
+                // The plain fast walk: it never meets the start itself, so two tiles
+                // side by side with no detour between them do not count here.
+                if (!(onBits ? FastFrom(g, b.cell, false) : CheckShit_Fast(g, b.cell, false)))
+                    continue;
+                g.HINT_POS0 = Vec2(i, j);
+                g.HINT_POS1 = b.cell;
+                return true;
+            }
+        }
+    }
+    return g.tcount == 0;
+}
+
+bool ConnectionSearch::LayoutConnects(GamePlaying& g) {
+    for (int i = 1; i < rows - 1; ++i) {
+        for (int j = 1; j < cols - 1; ++j) {
+            if (!g.map(i, j)) continue;
+            ResetShit(g);
+            SetShit(g, Vec2(i, j), true);
+            for (int k = 1; k < rows - 1; ++k) {
+                for (int l = 1; l < cols - 1; ++l) {
+                    if ((k > i || l > j) && g.map(k, l) && CheckShit_Fast(g, Vec2(k, l), false)) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// --- The search on bit rows ------------------------------------------------------------
+
+void ConnectionSearch::LoadColumns(const GamePlaying& g) {
+    if (cols < 8 || cols > 16) return;  // OpenColumnOf reads the map itself
+    // Byte b of a row's eight cells is 0 or 1, so shifted by the row's place among its
+    // eight rows it lands in bit r of byte b: or-ed together, the eight rows' words hold
+    // the eight columns' words. A row is two chunks: its first eight cells and its last.
+    const Flag* map = g.map.Data();
+    const int n = cols;
+    for (int first = 0, block = 0; first < rows; first += 8, block += 2) {
+        const int end = std::min(rows, first + 8);
+        Bits low = 0;
+        Bits high = 0;
+        for (int r = first; r < end; ++r) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, map + r * n, sizeof bytes);
+            low |= bytes << (r - first);
+            std::memcpy(&bytes, map + r * n + n - 8, sizeof bytes);
+            high |= bytes << (r - first);
+        }
+        columnBlocks[static_cast<std::size_t>(block)] = low;
+        columnBlocks[static_cast<std::size_t>(block + 1)] = high;
+    }
+}
+
+ConnectionSearch::Bits ConnectionSearch::OpenColumnOf(const GamePlaying& g, int c) const {
+    if (cols < 8 || cols > 16) return ~ColumnFlags(g.map.Data(), rows, cols, c) & Ones(rows);
+    const bool high = c >= 8;
+    const int lane = 8 * (high ? c - (cols - 8) : c);
+    Bits tiles = 0;
+    for (int first = 0, block = high; first < rows; first += 8, block += 2) {
+        tiles |= (columnBlocks[static_cast<std::size_t>(block)] >> lane & 0xFF) << first;
+    }
+    return ~tiles & Ones(rows);
+}
+
+ConnectionSearch::Straight ConnectionSearch::StraightFrom(const GamePlaying& g, Vec2 v,
+                                                          Bits column) const {
+    const Bits line = OpenRow(g.map.Data(), cols, v.R) | Bit(v.C);
+    return Straight{RunDown(column, v.R, GamePlaying::kMarkStraightWalk),
+                    RunUp(column, v.R, GamePlaying::kMarkStraightWalk),
+                    RunDown(line, v.C, GamePlaying::kMarkStraightWalk),
+                    RunUp(line, v.C, GamePlaying::kMarkStraightWalk)};
+}
+
+void ConnectionSearch::MarkFrom(GamePlaying& g, Vec2 v, Straight s) {
+    const Cells c = GridsOf(g);
+    const int n = c.cols;
+    const int vi = v.R * n + v.C;
+    Vec2* roots = c.roots;
+    g.POS1_SAVE = v;
+    marksOnlyAt = -1;
+    std::memset(static_cast<void*>(c.marks), 0,
+                static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(n));
+    c.marks[vi] = true;
+    // Each straight cell is filled with the turn walks across it, its own cell included,
+    // and then gets R = -1 and its old C back. The turn walks across the start's row come
+    // first: where a cell is reached both ways, the turning cell in the start's column
+    // wins, and its walk's stores come last. One loop over all the straight cells of a
+    // line, so that how many there are costs one branch, not one per direction.
+    for (int k = 0; k < s.left + s.right; ++k) {
+        const int x = k < s.left ? v.C - s.left + k : v.C + 1 + k - s.left;
+        const Bits across = OpenColumnOf(g, x);
+        const int i = v.R * n + x;
+        const int oldC = roots[i].C;
+        Fill(c, i - RunDown(across, v.R, GamePlaying::kMarkColumnTurnWalk) * n, n,
+             i + RunUp(across, v.R, GamePlaying::kMarkColumnTurnWalk) * n, Vec2(v.R, x));
+        roots[i] = Vec2(-1, oldC);
+    }
+    for (int k = 0; k < s.up + s.down; ++k) {
+        const int r = k < s.up ? v.R - s.up + k : v.R + 1 + k - s.up;
+        const Bits across = OpenRow(c.map, n, r);
+        const int i = r * n + v.C;
+        const int oldC = roots[i].C;
+        Fill(c, i - RunDown(across, v.C, GamePlaying::kMarkRowTurnWalk), 1,
+             i + RunUp(across, v.C, GamePlaying::kMarkRowTurnWalk), Vec2(r, v.C));
+        roots[i] = Vec2(-1, oldC);
+    }
+    marking = Marking{v, s.up, s.down, Span(v.C, s.left, s.right), roots[vi].R == -1};
+}
+
+bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v, bool best) const {
+    constexpr int n = GamePlaying::kFastWalk;
+    const Cells c = GridsOf(g);
+    const Bits columnOpen = OpenColumnOf(g, v.C);
+    const Bits columnMarks = ColumnFlags(c.marks, rows, cols, v.C);
+    const Bits rowOpen = OpenRow(c.map, cols, v.R);
+    const Bits rowMarks = RowFlags(c.marks + v.R * cols, cols);
+    const Bits up = WalkDown(columnOpen, v.R, n) & columnMarks;
+    const Bits down = WalkUp(columnOpen, v.R, n) & columnMarks;
+    const Bits left = WalkDown(rowOpen, v.C, n) & rowMarks;
+    const Bits right = WalkUp(rowOpen, v.C, n) & rowMarks;
+    auto inColumn = [v](int r) { return Vec2(r, v.C); };
+    auto inRow = [v](int col) { return Vec2(v.R, col); };
+    if (!best) {
+        // The first marked cell of the first walk that meets one.
+        g.CheckShit_Fast_temp.reset();
+        if (!(up | down | left | right)) return false;
+        g.POS_SAVE_MIDDLE = up     ? inColumn(FirstDown(up))
+                            : down ? inColumn(FirstUp(down))
+                            : left ? inRow(FirstDown(left))
+                                   : inRow(FirstUp(right));
+        return true;
+    }
+    // The marked cells that need no turn: the start's column and row as far as its
+    // straight walks went, and the start itself if its old root says so.
+    const Marking& m = marking;
+    const Bits startBit = Bits{m.startStraight};
+    const Bits columnStraight =
+        v.C == m.start.C ? (Span(m.start.R, m.up, m.down) & ~Bit(m.start.R)) | startBit << m.start.R
+                         : (m.line >> v.C & 1) << m.start.R;
+    const bool inStartColumn = v.R >= m.start.R - m.up && v.R <= m.start.R + m.down;
+    const Bits rowStraight = v.R == m.start.R ? (m.line & ~Bit(m.start.C)) | startBit << m.start.C
+                                              : Bits{inStartColumn} << m.start.C;
+    std::optional<Vec2> first;
+    // One walk: the search ends at its first straight cell; before it, the first cell
+    // needing a turn is the candidate, if there is none yet.
+    auto walk = [&]<bool kDown>(Bits met, Bits straight, auto cellAt) {
+        if (!met) return false;
+        const int s = First<kDown>(met & straight);
+        const int t = First<kDown>(met & ~straight);
+        if (!first && t >= 0 && (s < 0 || (kDown ? t > s : t < s))) first = cellAt(t);
+        if (s < 0) return false;
+        g.POS_SAVE_MIDDLE = cellAt(s);
+        return true;
+    };
+    const bool met = walk.operator()<true>(up, columnStraight, inColumn) ||
+                     walk.operator()<false>(down, columnStraight, inColumn) ||
+                     walk.operator()<true>(left, rowStraight, inRow) ||
+                     walk.operator()<false>(right, rowStraight, inRow);
+    g.CheckShit_Fast_temp = first;
+    if (met) return true;
+    if (!first) return false;
+    g.POS_SAVE_MIDDLE = *first;
+    return true;
+}
+
+bool ConnectionSearch::SlowFrom(GamePlaying& g, Vec2 v) const {
+    const std::optional<Vec2>& pos1 = g.pos1;
+    const bool sameRow = pos1 && pos1->R == v.R;
+    if (!sameRow && !(pos1 && pos1->C == v.C)) return FastFrom(g, v, true);
+    const bool pos1Inside = pos1->R >= 0 && pos1->R < rows && pos1->C >= 0 && pos1->C < cols;
+    // A slow walk stops at pos1, at a tile or at a mark, within its limit; it meets pos1
+    // and marks, not tiles.
+    const Cells c = GridsOf(g);
+    const Bits rowTiles = RowFlags(c.map + v.R * cols, cols);
+    const Bits rowStops =
+        rowTiles | RowFlags(c.marks + v.R * cols, cols) | Bits{pos1Inside && sameRow} << pos1->C;
+    const Bits columnTiles = ~OpenColumnOf(g, v.C) & Ones(rows);
+    const Bits columnStops = columnTiles | ColumnFlags(c.marks, rows, cols, v.C) |
+                             Bits{pos1Inside && pos1->C == v.C} << pos1->R;
+    constexpr int n = GamePlaying::kSlowWalk;
+    // One walk: its stop at bit position x (-1: none) of a line whose tiles are tiles.
+    auto walk = [&](int x, int from, Bits tiles, auto cellAt) {
+        if (x < 0 || std::abs(x - from) > n) return false;
+        const Vec2 cell = cellAt(x);
+        if (!(pos1Inside && cell == *pos1) && (tiles >> x & 1)) return false;
+        g.POS_SAVE_MIDDLE = cell;
+        return true;
+    };
+    auto inColumn = [v](int r) { return Vec2(r, v.C); };
+    auto inRow = [v](int col) { return Vec2(v.R, col); };
+    auto right = [&] {
+        return walk(FirstUp(rowStops & ~((Bit(v.C) << 1) - 1)), v.C, rowTiles, inRow);
+    };
+    auto left = [&] { return walk(FirstDown(rowStops & (Bit(v.C) - 1)), v.C, rowTiles, inRow); };
+    auto down = [&] {
+        return walk(FirstUp(columnStops & ~((Bit(v.R) << 1) - 1)), v.R, columnTiles, inColumn);
+    };
+    auto up = [&] {
+        return walk(FirstDown(columnStops & (Bit(v.R) - 1)), v.R, columnTiles, inColumn);
+    };
+    if (sameRow) return right() || left() || down() || up();
+    return down() || up() || right() || left();
+}
+
+std::optional<LPath> ConnectionSearch::PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1) {
+    // The start's column read from the map itself: on an almost empty board the bit rows
+    // are not needed at all.
+    const Straight s =
+        StraightFrom(g, v0, ~ColumnFlags(g.map.Data(), rows, cols, v0.C) & Ones(rows));
+    // Long straight lines, an almost empty board: the walks are long and end at the edge,
+    // and the cell walks write them at less cost than the bit fills.
+    if (s.up + s.down + s.left + s.right >= kLongLines) {
+        ResetShit(g);
+        return MarkAndConnect(g, v0, v0.R * cols + v0.C, v1);
+    }
+    LoadColumns(g);
+    MarkFrom(g, v0, s);
+    if (!SlowFrom(g, v1)) return std::nullopt;
+    return PathTo(g, v1);
+}
+
+}  // namespace game

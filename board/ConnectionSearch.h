@@ -1,0 +1,107 @@
+// The connection search's walks over the board rules' grids: the marking from a start, the
+// slow and fast walks from an end, and the pair test and dead-board test built on them.
+// The search state stays in GamePlaying's fields (marks, roots, start, meeting cell, turn
+// candidate); this class keeps only what the walks need besides.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/LPath.h"
+#include "board/Vec2.h"
+
+namespace game {
+
+class Boxlet;
+class GamePlaying;
+
+class ConnectionSearch {
+  public:
+    // Boards up to this many rows and columns, ring included, are searched on bit rows;
+    // larger ones by the cell-by-cell walks.
+    static constexpr int kBitRowCells = 64;
+    // Straight walks from a start, in cells all told, from which the cell walks mark it.
+    static constexpr int kLongLines = 16;
+
+    // For a grid of rows x cols, as GamePlaying::ResizeGrids sizes the grids; after it
+    // any mark may be set.
+    void Resize(int rows, int cols);
+
+    // GamePlaying's operations of the same names, for cells inside the grid.
+    std::optional<LPath> CheckpairOnly(GamePlaying& g, Vec2 v0, Vec2 v1);
+    bool CheckIsAvailable(GamePlaying& g);
+    void SetShit(GamePlaying& g, Vec2 v, bool isneedtotrack);
+    void SetShitHorizontal(GamePlaying& g, Vec2 v, bool isneedtotrack);
+    void SetShitVerticle(GamePlaying& g, Vec2 v, bool isneedtotrack);
+    std::optional<LPath> CheckShit(GamePlaying& g, Vec2 v, bool is_slow);
+    bool CheckShit_Slow(GamePlaying& g, Vec2 v);
+    bool CheckShit_Slow_Child(GamePlaying& g, Vec2 v, int dx, int dy);
+    bool CheckShit_Fast(GamePlaying& g, Vec2 v, bool is_find_best_way);
+
+    // Whether any two occupied cells connect by the fast walk, whatever their kinds:
+    // when none do, no shuffle can make the board playable.
+    bool LayoutConnects(GamePlaying& g);
+
+  private:
+    // Clears every mark, ring included; roots are left as they are.
+    void ResetShit(GamePlaying& g);
+
+    using Bits = std::uint64_t;
+
+    // The bit-row search, for boards that fit. On boards of 8 to 16 columns, reads map
+    // into columnBlocks, from which OpenColumnOf answers; on others it reads the map.
+    void LoadColumns(const GamePlaying& g);
+    // The cells of column c that hold no tile, bit r for row r.
+    Bits OpenColumnOf(const GamePlaying& g, int c) const;
+    // How far SetShit's straight walks from v go: along its column (up, down) and along its
+    // row (left, right), in cells; column is the cells of v's column without a tile.
+    struct Straight {
+        int up;
+        int down;
+        int left;
+        int right;
+    };
+    Straight StraightFrom(const GamePlaying& g, Vec2 v, Bits column) const;
+    // ResetShit then SetShit(v, true), with the same marks and roots cell for cell, after
+    // LoadColumns; s is StraightFrom v.
+    void MarkFrom(GamePlaying& g, Vec2 v, Straight s);
+    // CheckShit_Fast and CheckShit_Slow of an end v, after MarkFrom.
+    bool FastFrom(GamePlaying& g, Vec2 v, bool best) const;
+    bool SlowFrom(GamePlaying& g, Vec2 v) const;
+    // CheckpairOnly for a start that is not boxed in.
+    std::optional<LPath> PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1);
+
+    // Row-major index of the only cell that may be marked (the last search's start was
+    // boxed in), or -1: any may be. ResetShit clears that one cell or the whole grid.
+    int marksOnlyAt = -1;
+
+    int rows = 0;
+    int cols = 0;
+    bool onBits = false;  // the grid fits the bit rows
+    // The last MarkFrom: its start, how far its straight walks along the start's column
+    // went (rows up and down), its straight cells along the start's row (the start
+    // included), and whether the start's own root, which it keeps, has R = -1.
+    struct Marking {
+        Vec2 start;
+        int up = 0;
+        int down = 0;
+        std::uint64_t line = 0;
+        bool startStraight = false;
+    };
+    Marking marking;
+    // Per eight rows, two words: byte b for column b of the row's first eight cells and
+    // for column cols - 8 + b of its last eight, bit r of it for row r of the eight: the
+    // cells with a tile.
+    std::array<Bits, 16> columnBlocks{};
+
+    // The dead-board test's live tiles in row-major order, reserved by Resize.
+    struct LiveTile {
+        Vec2 cell;
+        const Boxlet* tile;
+    };
+    std::vector<LiveTile> liveTiles;
+};
+
+}  // namespace game
