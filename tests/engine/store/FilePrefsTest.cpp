@@ -325,10 +325,14 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
     const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
-    std::string self = fs::read_symlink("/proc/self/exe");
+    // Opened while still root: nobody may not search the folders the program lies in (a
+    // clone under /root), and an exec by descriptor needs no path.
+    const int self = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(self, 0) << "cannot open this test program";
+    std::string name = fs::read_symlink("/proc/self/exe");
     std::string filter =
         std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
-    std::vector<char*> argv = {self.data(), filter.data(), nullptr};
+    std::vector<char*> argv = {name.data(), filter.data(), nullptr};
     std::string marker = std::string(kAsNobody) + "=1";
     std::vector<char*> env = {marker.data()};
     for (char** e = environ; *e; ++e) env.push_back(*e);
@@ -340,16 +344,17 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
             std::_Exit(3);
         }
-        ::execve(argv[0], argv.data(), env.data());
+        ::fexecve(self, argv.data(), env.data());
         std::_Exit(4);
     }
+    ::close(self);
     watchdog_.Watch(child);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the case as nobody ended by signal " << WTERMSIG(status);
     const int code = WEXITSTATUS(status);
     EXPECT_EQ(code, 0) << (code == 3   ? "cannot become uid " + std::to_string(uid)
-                           : code == 4 ? "nobody cannot run " + self
+                           : code == 4 ? "nobody cannot run " + name
                                        : std::string("the case failed as nobody (see above)"));
 }
 
