@@ -364,6 +364,14 @@ Bits OpenRow(const Flag* map, int cols, int r) {
 
 constexpr int kFillStores = 8;
 
+// Which walks mark a start. With two or more open sides off the ring, the bit rows: where
+// walks end there is anyone's guess, and on bit rows it costs no branch. With fewer, the
+// usual case on a dense board, the marking is one or two straight walks and the turns
+// across them, short or along the ring, whose ends the cell walks foresee at less cost.
+bool MarkOnBitRows(bool onBits, const Sides& sides) {
+    return onBits && sides.inside >= 2;
+}
+
 // Marks the cells first, first + step, ... last (step > 0, last >= first) and gives them
 // the root value. The first kFillStores cells are written by as many stores whatever the
 // count (the stores past the last cell write it again), so that a short walk, the usual
@@ -407,13 +415,8 @@ std::optional<LPath> ConnectionSearch::CheckpairOnly(GamePlaying& g, Vec2 v0, Ve
     const Cells c = GridsOf(g);
     g.POS1_SAVE = v0;
     const int vi = v0.R * cols + v0.C;
-    // Which walks mark the start. With two or more open sides off the ring, the bit rows:
-    // where walks end there is anyone's guess, and on bit rows it costs no branch. With
-    // fewer, the usual case on a dense board, the marking is one or two straight walks
-    // and the turns across them, short or along the ring, whose ends the cell walks
-    // foresee at less cost.
     const Sides sides = OpenSides(c, v0, vi);
-    if (sides.inside >= 2 && onBits) return PairOnBits(g, v0, v1);
+    if (MarkOnBitRows(onBits, sides)) return PairOnBits(g, v0, v1);
     if (sides.open >= 1) {
         ResetShit(g);
         return MarkAndConnect(g, v0, vi, v1);
@@ -496,11 +499,12 @@ bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
             g.tcount += 1;
             // Every occupied cell is marked from, as before, so that the marks and roots
             // are left as the full walk over all pairs would leave them.
-            if (onBits) {
-                MarkFrom(g, Vec2(i, j), StraightFrom(g, Vec2(i, j), OpenColumnOf(g, j)));
+            const Vec2 v(i, j);
+            if (MarkOnBitRows(onBits, OpenSides(GridsOf(g), v, i * cols + j))) {
+                MarkFrom(g, v, StraightFrom(g, v, OpenColumnOf(g, j)));
             } else {
                 ResetShit(g);
-                SetShit(g, Vec2(i, j), true);
+                SetShit(g, v, true);
             }
             const Boxlet* a = g.listScipt ? (*g.listScipt)(i, j) : nullptr;
             if (!a) continue;
@@ -509,8 +513,7 @@ bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
                 if (b.tile->index != a->index || !(b.cell.R > i || b.cell.C > j)) continue;
                 // The plain fast walk: it never meets the start itself, so two tiles
                 // side by side with no detour between them do not count here.
-                if (!(onBits ? FastFrom(g, b.cell, false) : CheckShit_Fast(g, b.cell, false)))
-                    continue;
+                if (!CheckShit_Fast(g, b.cell, false)) continue;
                 g.HINT_POS0 = Vec2(i, j);
                 g.HINT_POS1 = b.cell;
                 return true;
@@ -619,7 +622,7 @@ void ConnectionSearch::MarkFrom(GamePlaying& g, Vec2 v, Straight s) {
     marking = Marking{v, s.up, s.down, Span(v.C, s.left, s.right), roots[vi].R == -1};
 }
 
-bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v, bool best) const {
+bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v) const {
     constexpr int n = GamePlaying::kFastWalk;
     const Cells c = GridsOf(g);
     const Bits columnOpen = OpenColumnOf(g, v.C);
@@ -632,16 +635,6 @@ bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v, bool best) const {
     const Bits right = WalkUp(rowOpen, v.C, n) & rowMarks;
     auto inColumn = [v](int r) { return Vec2(r, v.C); };
     auto inRow = [v](int col) { return Vec2(v.R, col); };
-    if (!best) {
-        // The first marked cell of the first walk that meets one.
-        g.CheckShit_Fast_temp.reset();
-        if (!(up | down | left | right)) return false;
-        g.POS_SAVE_MIDDLE = up     ? inColumn(FirstDown(up))
-                            : down ? inColumn(FirstUp(down))
-                            : left ? inRow(FirstDown(left))
-                                   : inRow(FirstUp(right));
-        return true;
-    }
     // The marked cells that need no turn: the start's column and row as far as its
     // straight walks went, and the start itself if its old root says so.
     const Marking& m = marking;
@@ -678,7 +671,7 @@ bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v, bool best) const {
 bool ConnectionSearch::SlowFrom(GamePlaying& g, Vec2 v) const {
     const std::optional<Vec2>& pos1 = g.pos1;
     const bool sameRow = pos1 && pos1->R == v.R;
-    if (!sameRow && !(pos1 && pos1->C == v.C)) return FastFrom(g, v, true);
+    if (!sameRow && !(pos1 && pos1->C == v.C)) return FastFrom(g, v);
     const bool pos1Inside = pos1->R >= 0 && pos1->R < rows && pos1->C >= 0 && pos1->C < cols;
     // A slow walk stops at pos1, at a tile or at a mark, within its limit; it meets pos1
     // and marks, not tiles.

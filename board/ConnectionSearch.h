@@ -67,8 +67,8 @@ class ConnectionSearch {
     // ResetShit then SetShit(v, true), with the same marks and roots cell for cell, after
     // LoadColumns; s is StraightFrom v.
     void MarkFrom(GamePlaying& g, Vec2 v, Straight s);
-    // CheckShit_Fast and CheckShit_Slow of an end v, after MarkFrom.
-    bool FastFrom(GamePlaying& g, Vec2 v, bool best) const;
+    // CheckShit_Fast(v, true) and CheckShit_Slow(v) of an end v, after MarkFrom.
+    bool FastFrom(GamePlaying& g, Vec2 v) const;
     bool SlowFrom(GamePlaying& g, Vec2 v) const;
     // CheckpairOnly for a start that is not boxed in.
     std::optional<LPath> PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1);
