@@ -346,6 +346,14 @@ try {
     if (p.maxLevel !== 2 || String(p.star1) !== stored.star1) {
         fail(`the reload lost the progress: stored ${JSON.stringify(stored)}, the game has ${JSON.stringify(p)}`);
     }
+    // Once the player has played, a browser may let a reloaded page's sound start with no tap
+    // the page hears (Chromium does, and an installed app may): hiding and showing the page
+    // must still bring that sound back.
+    const started = await page.evaluate(() => Promise.race([
+        Promise.all(Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.resume())).then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 3000)),
+    ]));
+    if (!started) fail(`the reloaded page's sound could not be started before a tap: ${await audioStates(page)}`);
 
     // --- insets: in a notched phone's standalone window the game keeps out of them ---
     const insets = { top: 47, bottom: 34, left: 0, right: 0 };

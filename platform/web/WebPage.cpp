@@ -47,15 +47,28 @@ EM_JS(void, critter_page_install, (), {
         }
         return out;
     };
-    var heard = false;  // a gesture has let the sound start
+    // A context can start running with no gesture of ours (a reload after the player has
+    // played keeps the browser's permission), so the page remembers which contexts it
+    // suspended itself rather than whether it once saw a gesture.
+    var ours = [];
+    var resumeOne = function(ctx) {
+        ctx.resume().then(function() {
+            // Hidden again while the resume was in flight: stay silent until it shows.
+            if (document.hidden) {
+                suspendOne(ctx);
+            } else {
+                console.log("critter-web: audio running");
+            }
+        });
+    };
+    var suspendOne = function(ctx) {
+        if (ours.indexOf(ctx) < 0) ours.push(ctx);
+        ctx.suspend().then(function() { console.log("critter-web: audio suspended"); });
+    };
     var resume = function() {
         if (document.hidden) return;
         contexts().forEach(function(ctx) {
-            if (ctx.state !== "suspended") return;
-            ctx.resume().then(function() {
-                heard = true;
-                console.log("critter-web: audio running");
-            });
+            if (ctx.state === "suspended") resumeOne(ctx);
         });
     };
     var trapped = false;
@@ -80,12 +93,10 @@ EM_JS(void, critter_page_install, (), {
         var hidden = document.visibilityState === "hidden";
         if (hidden) {
             contexts().forEach(function(ctx) {
-                if (ctx.state === "running") {
-                    ctx.suspend().then(function() { console.log("critter-web: audio suspended"); });
-                }
+                if (ctx.state === "running") suspendOne(ctx);
             });
-        } else if (heard) {
-            resume();
+        } else {
+            ours.splice(0).forEach(resumeOne);
         }
         _critter_web_visibility(hidden ? 1 : 0);
     });
