@@ -204,5 +204,24 @@ TEST_F(SignalExitTest, AReaderThatGoesAwayNeverStopsTheFinalSave) {
     }
 }
 
+TEST_F(SignalExitTest, ACtrlCThatAlsoEndsTheTeeReadingTheGameStillSavesAndExitsZero) {
+    // `critter-link … 2>&1 | tee`: the Ctrl-C ends tee too, so every line the game writes
+    // while it stops goes to a pipe without a reader.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    std::vector<std::string> args = kLongAutoplay;
+    args.insert(args.end(), {"--prefs", prefs_.string()});
+    const pid_t game = testing::StartGameOn(pipeFds[1], pipeFds[1], args);
+    started_.push_back(game);
+    ::close(pipeFds[1]);
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(WaitForFirstSave());
+    ::close(pipeFds[0]);
+    ASSERT_EQ(::kill(game, SIGINT), 0);
+    EXPECT_EQ(testing::WaitForGame(game), 0);
+    const std::string saved = ReadText(prefs_);
+    EXPECT_EQ(saved.rfind("level=", 0), 0u) << saved;
+}
+
 }  // namespace
 }  // namespace game
