@@ -94,7 +94,8 @@ constexpr OptionDef kOptions[] = {
      SetCount<&Options::frames, 1, kMaxFrames>},
     {"--size", "WxH", "window size in pixels (default 540x960)", SetSize},
     {"--seed", "S", "seed the random generator with S (default: from the system)", SetSeed},
-    {"--prefs", "PATH", "keep progress in PATH (the log goes beside it)",
+    {"--prefs", "PATH",
+     "keep progress in the file PATH, or in the file a link there names (the log goes beside it)",
      SetPath<&Options::prefsPath>},
     {"--assets", "DIR",
      "read the pictures, font and sounds from DIR instead of the build's assets folder; "

@@ -68,6 +68,7 @@ engine::RunDesc DesktopRun::Describe() {
         // The run ended between frames (window closed): draw the scene as it stands.
         backend_->CaptureIfMissed(scene);
         backend_->LogRenderFigures();
+        if (trace_ && !trace_->Close()) traceFailed_ = true;
         trace_.reset();
     };
     return desc;
@@ -123,11 +124,12 @@ void DesktopRun::LogFirstFrame() const {
 }
 
 int DesktopRun::Finish() {
-    if (!backend_) return captureFailed_ ? 1 : 0;
-    loop_.reset();
-    captureFailed_ = backend_->captureFailed();
-    backend_.reset();
-    return captureFailed_ ? 1 : 0;
+    if (backend_) {
+        loop_.reset();
+        captureFailed_ = backend_->captureFailed();
+        backend_.reset();
+    }
+    return captureFailed_ || traceFailed_ ? 1 : 0;
 }
 
 }  // namespace game

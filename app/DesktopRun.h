@@ -43,7 +43,8 @@ class DesktopRun {
     // Between frames on desktop: the backend's pacing. A browser paces by its own callback.
     void WaitForNextFrame();
     // Saves progress, writes the screenshot, then tears down scene, audio and window in
-    // that order; returns the exit code. Idempotent.
+    // that order; returns the exit code, 1 when the screenshot or the trace could not be
+    // written whole. Idempotent.
     int Finish();
     // Whether a press (finger or button) is down and not yet released.
     bool pointerHeld();
@@ -62,6 +63,7 @@ class DesktopRun {
     std::optional<ScreenAutoplay> player_;  // only with --autoplay
     std::function<void(const engine::RunEvent&)> onEvent_;
     bool captureFailed_ = false;
+    bool traceFailed_ = false;  // a write or the close of the --trace file failed
 };
 
 }  // namespace game

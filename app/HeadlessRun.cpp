@@ -176,7 +176,9 @@ int HeadlessRun::Finish() {
             line += " (" + std::to_string(player_->levelsPlayed()) + " of " +
                     std::to_string(player_->levels()) + " levels played)";
         }
-        engine::Log::Info(line + ", after the final save");
+        // The final save's failure has its own line, and the exit code says it.
+        if (!engine::PrefsStore::Current().lastSaveFailed()) line += ", after the final save";
+        engine::Log::Info(line);
     }
     return exitCode_;
 }

@@ -32,7 +32,7 @@ class HeadlessRun {
     // exit code. Idempotent.
     int Finish();
     // The run was ended by a signal before it was over: Finish says so and exits 0, since
-    // stopping was asked for, not a failure.
+    // stopping was asked for, not a failure (a failed final save still fails the run).
     void Interrupt() { interrupted_ = true; }
 
     uint64_t frames() const { return figures_.frames(); }

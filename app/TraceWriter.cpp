@@ -70,7 +70,7 @@ bool AdsTake(glm::vec2 px) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path) {
+TraceWriter::TraceWriter(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         engine::Log::Error("trace: cannot write " + path + ": " + std::strerror(errno));
@@ -80,7 +80,27 @@ TraceWriter::TraceWriter(const std::string& path) {
 }
 
 TraceWriter::~TraceWriter() {
-    if (file_) std::fclose(file_);
+    Close();
+}
+
+void TraceWriter::Fail(const char* what) {
+    engine::Log::Error(std::string("trace: cannot ") + what + " " + path_ + ": " +
+                       std::strerror(errno));
+    failed_ = true;
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool TraceWriter::Close() {
+    if (!file_) return !failed_;
+    // The last bytes can meet a full disk only here.
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) {
+        engine::Log::Error("trace: cannot close " + path_ + ": " + std::strerror(errno));
+        failed_ = true;
+    }
+    return !failed_;
 }
 
 void TraceWriter::AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel, glm::vec2 viewOrigin) {
@@ -88,11 +108,17 @@ void TraceWriter::AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel, glm
     viewOrigin_ = viewOrigin;
     Describe(scene, windowPerPixel);
     if (block_ == written_) return;
-    std::fprintf(file_, "frame %llu time %.3f\n%send\n",
-                 static_cast<unsigned long long>(engine::Time::frameCount()),
-                 engine::Time::realtimeSinceStartup(), block_.c_str());
+    if (std::fprintf(file_, "frame %llu time %.3f\n%send\n",
+                     static_cast<unsigned long long>(engine::Time::frameCount()),
+                     engine::Time::realtimeSinceStartup(), block_.c_str()) < 0) {
+        Fail("write");
+        return;
+    }
     // A reader follows the file while the game runs: every block reaches it whole and at once.
-    std::fflush(file_);
+    if (std::fflush(file_) != 0) {
+        Fail("write");
+        return;
+    }
     written_ = block_;
 }
 

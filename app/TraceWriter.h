@@ -43,8 +43,11 @@ class TraceWriter {
     bool open() const { return file_ != nullptr; }
     // After a frame was drawn. The game's view starts at `viewOrigin` (framebuffer pixels)
     // in a letterboxed window; `windowPerPixel` turns framebuffer pixels into window pixels
-    // (they differ on high-density screens).
+    // (they differ on high-density screens). A failed write (a full disk) is logged once and
+    // ends the trace: a reader must not follow a file with a block missing.
     void AfterFrame(engine::Scene& scene, glm::vec2 windowPerPixel, glm::vec2 viewOrigin);
+    // Closes the file; false when any write or the close failed (logged). Idempotent.
+    bool Close();
 
   private:
     struct TileRest {
@@ -60,7 +63,12 @@ class TraceWriter {
     void AddStars();
     void Point(glm::vec2 px);
 
+    // Logs the failed write (errno) and closes the file.
+    void Fail(const char* what);
+
+    std::string path_;
     std::FILE* file_ = nullptr;
+    bool failed_ = false;
     engine::WidgetLayout layout_;
     glm::vec2 windowPerPixel_{1.f};
     glm::vec2 viewOrigin_{0.f};  // framebuffer pixels

@@ -62,8 +62,12 @@ void OpenLogBeside(const std::string& prefsPath) {
     if (!error.empty()) engine::Log::Info("no log file: cannot open " + error);
 }
 
+// A command line the game cannot run with, a prefs path that is no file of ours included.
+constexpr int kBadCommandLine = 2;
 // A missing or broken asset (its error line names it) ends the run with this code.
 constexpr int kBrokenAssets = 3;
+// The final save failed: the run itself may have gone well, its progress did not last.
+constexpr int kProgressLost = 1;
 // The font every text is drawn with, in the asset folder.
 constexpr const char* kGameFont = "font/Quicksand-Bold.ttf";
 
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) {
         std::fprintf(stderr, "critter-link: %s\nTry 'critter-link --help' for the options.\n",
                      parsed.error.c_str());
-        return 2;
+        return kBadCommandLine;
     }
     const game::CommandLine::Options& options = parsed.options;
     if (options.help) {
@@ -133,6 +137,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A reader that went away (`| head`, a tee ended by the same Ctrl-C) must not end the game
+    // before its final save: writes to it fail instead, and the log drops them.
+    std::signal(SIGPIPE, SIG_IGN);
     EndLoopOn(SIGINT);
     EndLoopOn(SIGTERM);
     EndLoopOn(SIGHUP);
@@ -145,6 +152,12 @@ int main(int argc, char** argv) {
 
     const std::string prefsPath =
         options.prefsPath.empty() ? engine::FilePrefs::DefaultPath() : options.prefsPath;
+    // Before the log file, which would go beside it: nothing is made for a refused path.
+    std::string refusal;
+    if (engine::FilePrefs::StorePath(prefsPath, refusal).empty()) {
+        engine::Log::Error(refusal);
+        return kBadCommandLine;
+    }
     OpenLogBeside(prefsPath);
     if (!AssetFolderUsable(options.assetDir.empty() ? engine::Resources::root()
                                                     : options.assetDir)) {
@@ -157,6 +170,7 @@ int main(int argc, char** argv) {
         engine::PrefsStore::Install(&prefs);
         code = options.headless ? RunHeadless(options) : RunWindow(options, started);
         engine::PrefsStore::Install(nullptr);
+        if (!prefs.Close() && code == 0) code = kProgressLost;
     }
     engine::Log::SetFile("");
     return code;

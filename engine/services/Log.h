@@ -1,5 +1,6 @@
 // Log lines of the engine and the game: information and error, to stderr and an
-// optional log file; tests install a capture to read what was written.
+// optional log file; tests install a capture to read what was written. A line that cannot be
+// written (a reader gone from a pipe, a full disk) is dropped: logging never stops the game.
 #pragma once
 
 #include <functional>

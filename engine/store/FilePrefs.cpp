@@ -2,8 +2,12 @@
 // save's bytes to its writer thread (FilePrefsWriter).
 #include "engine/store/FilePrefs.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -49,18 +53,70 @@ const char* ParseLine(std::string_view line, std::string_view& key, int& value) 
     return nullptr;
 }
 
+// What a file type is called in the refusal line.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+constexpr const char* kInMemoryOnly =
+    "; this game keeps its progress in memory and does not save it";
+
 }  // namespace
 
+std::string FilePrefs::StorePath(const std::string& path, std::string& refusal) {
+    const auto refuse = [&](const std::string& what) {
+        refusal = "prefs: refusing " + path + ": " + what +
+                  ", not a prefs file; nothing is read or written there (--prefs names a file)";
+        return std::string();
+    };
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return path;
+    if (!S_ISLNK(st.st_mode)) return refuse(std::string("it is ") + KindOf(st.st_mode));
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return refuse(std::string("it is a symlink that leads nowhere (") + std::strerror(errno) +
+                      ")");
+    }
+    std::string target = resolved;
+    std::free(resolved);
+    if (::stat(target.c_str(), &st) != 0) {
+        return refuse("it is a symlink to " + target + " (" + std::strerror(errno) + ")");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return refuse("it is a symlink to " + target + ", " + KindOf(st.st_mode));
+    }
+    return target;
+}
+
 FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
-    auto writer = std::make_unique<Writer>(path_);
-    const bool owner = writer->Lock();
-    Load(*writer);
     text_.reserve(Writer::kSnapshotReserve);
-    if (!owner) {
-        Log::Error("prefs: " + path_ +
-                   " is in use by another running game; this one keeps its progress in memory "
-                   "and does not save it");
+    std::string refusal;
+    std::string store = StorePath(path_, refusal);
+    if (store.empty()) {
+        Log::Error(refusal);
+        refused_ = true;
         return;
+    }
+    path_ = std::move(store);
+    auto writer = std::make_unique<Writer>(path_);
+    std::string lockError;
+    const Writer::LockState lock = writer->Lock(lockError);
+    Load(*writer);
+    switch (lock) {
+        case Writer::LockState::InUse:
+            Log::Error("prefs: " + path_ + " is in use by another running game" + kInMemoryOnly);
+            return;
+        case Writer::LockState::Unusable:
+            Log::Error("prefs: cannot lock " + path_ + ": " + lockError +
+                       ", so another game could be using it" + kInMemoryOnly);
+            return;
+        case Writer::LockState::Held:
+        case Writer::LockState::Unlocked:
+            break;
     }
     writer->RemoveStaleTemps();
     writer->Start();
@@ -69,7 +125,7 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
 
 FilePrefs::~FilePrefs() {
     try {
-        Flush();
+        Close();
     } catch (...) {
         // Out of memory while saving at exit: the values are lost either way, never crash.
     }
@@ -148,6 +204,24 @@ void FilePrefs::WaitForWrites() {
     if (writer_) Collect(true);
 }
 
+bool FilePrefs::Close() {
+    if (!writer_) return true;
+    if (closed_) return changes_ == saved_;
+    closed_ = true;
+    Collect(true);
+    // A save of these very changes failing again a moment later says nothing new.
+    if (changes_ != saved_ && !(lastSaveFailed_ && handedOver_ == changes_)) {
+        HandOver(true);
+        Collect(true);
+    }
+    if (changes_ == saved_) return true;
+    Log::Error(
+        "prefs: the final save failed: progress since the last good save is lost; it was "
+        "to go to " +
+        path_);
+    return false;
+}
+
 void FilePrefs::HandOver(bool wait) {
     Serialize(values_, text_);
     std::unique_lock<std::mutex> lock(writer_->mutex, std::defer_lock);
@@ -175,6 +249,7 @@ void FilePrefs::Collect(bool wait) {
     }
     if (writer_->done == collected_) return;
     collected_ = writer_->done;
+    lastSaveFailed_ = !writer_->doneOk;
     if (writer_->doneOk) {
         saved_ = writer_->doneChanges;
         return;
@@ -182,7 +257,7 @@ void FilePrefs::Collect(bool wait) {
     const std::string error = writer_->doneError;
     lock.unlock();
     Log::Error("prefs: cannot save " + path_ + ": " + error +
-               "; the values stay in memory until the next change");
+               "; progress since the last good save is in memory only until a save succeeds");
 }
 
 void FilePrefs::Load(Writer& writer) {
@@ -192,6 +267,8 @@ void FilePrefs::Load(Writer& writer) {
             Log::Info("prefs: no file at " + path_ + " yet, starting with defaults");
             return;
         case FileBytes::Status::Failed:
+            // Only a regular file gets here (StorePath refused anything else), so moving it
+            // aside moves nothing but a prefs file we could not read.
             Log::Error("prefs: cannot read " + file.error + "; using defaults, the file will be " +
                        "moved to " + writer.bad + " before the next save");
             writer.aside = Writer::Aside::MoveFile;

@@ -4,25 +4,33 @@
 // Keys are printable ASCII without '=' (IsValidKey); a trailing '\r' is accepted on load, and
 // so is a leading UTF-8 byte-order mark (editors add one).
 //
+// The path is only ever a prefs file: something else there (a folder, a device, a FIFO, a
+// socket) is refused in one line and never read, moved or written. A symlink to a regular
+// file is followed: the store reads and saves its target, in the target's folder, and the
+// link stays a link (someone who keeps the file elsewhere on purpose keeps it there).
+//
 // A damaged file (bad lines, a missing final line end, duplicate keys) keeps its good lines;
 // each bad line is logged with its number and the original bytes are written beside it as
-// "<path>.bad" before the first save replaces it. A file that exists but cannot be read (a
-// folder, a FIFO, too large, no permission) is logged, the defaults apply, and the first save
-// moves it aside to "<path>.bad" (rename, so the bytes survive even without read
-// permission); if that move fails the save fails too, so an original we could not read is
-// never overwritten. An older "<path>.bad" is kept as "<path>.bad.1" (and so on, up to
-// kKeptOlderBad of them) rather than replaced.
+// "<path>.bad" before the first save replaces it. A file that cannot be read (too large, no
+// permission) is logged, the defaults apply, and the first save moves it aside to
+// "<path>.bad" (rename, so the bytes survive even without read permission); if that move
+// fails the save fails too, so an original we could not read is never overwritten. An older
+// "<path>.bad" is kept as "<path>.bad.1" (and so on, up to kKeptOlderBad of them) rather
+// than replaced.
 //
 // One game at a time owns the store: the store holds an advisory lock on "<path>.lock" for
 // its lifetime. A second game on the same store says so in one line and keeps its values in
-// memory only (it reads the file as the first game last saved it, and never writes it).
+// memory only (it reads the file as the first game last saved it, and never writes it); so
+// does a game whose lock file cannot be one (a folder, a FIFO, a link in its place).
 //
 // Saving: a change is saved once 0.5 s of Tick time have passed since the first unsaved
 // change, and on Flush and destruction. The frame thread only serializes the values and
 // hands the bytes to a writer thread, which writes a fresh temp file beside the store,
 // fsyncs it, renames it over the store and fsyncs the folder; the frame never waits on the
 // disk. A failed save logs one error (from the frame thread, at the next Tick), keeps every
-// value in memory and is retried after the next change or Flush, not every frame.
+// value in memory and is retried after the next change or Flush, not every frame. The last
+// save, at Close, says in one line when it failed: what changed since the last good save is
+// lost then.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +70,15 @@ class FilePrefs final : public PrefsStore {
     // the next): Parse reads them back as the same values without a bad line.
     static void Serialize(const Values& values, std::string& text);
 
+    // The file the store at `path` reads and saves: `path` itself, or the regular file a
+    // symlink there resolves to. Empty when anything else is there (a folder, a device, a
+    // FIFO, a socket, a link to one of them or to nothing), with `refusal` set to the line
+    // that says so. A path that cannot even be looked at is left to the load and the saves,
+    // which say what is wrong.
+    static std::string StorePath(const std::string& path, std::string& refusal);
+
+    // A refused path (see StorePath) logs its line and leaves a store that never touches the
+    // file: refused() is true, the values stay in memory.
     explicit FilePrefs(std::string path);
     ~FilePrefs() override;
     FilePrefs(const FilePrefs&) = delete;
@@ -81,6 +98,13 @@ class FilePrefs final : public PrefsStore {
     // Waits until the writer has finished every save handed to it, and takes up the outcome
     // (an error line for a failed save), without starting a save.
     void WaitForWrites();
+    // The last save, at exit: saves what has changed unless a save of those very changes has
+    // just failed. False, after a line saying the progress since the last good save is lost
+    // and where it was to go, when the file does not hold every value. A store that never
+    // owned the file has said so at start and returns true. Later calls, and the
+    // destructor, save and say nothing more.
+    bool Close();
+    bool lastSaveFailed() const override { return lastSaveFailed_; }
 
     // $XDG_DATA_HOME/critter-link/prefs, else $HOME/.local/share/critter-link/prefs (each
     // only when absolute), else "critter-link-prefs" in the working directory.
@@ -91,8 +115,10 @@ class FilePrefs final : public PrefsStore {
     // True while a change has not reached the file (also after a failed save, and always in
     // a store that another game owns).
     bool dirty() const { return changes_ != saved_; }
-    // False when another game held the store's lock at start: nothing is ever written.
+    // False when another game held the store's lock at start, when the lock file could not
+    // be one, or when the path was refused: nothing is ever written.
     bool ownsStore() const { return writer_ != nullptr; }
+    bool refused() const { return refused_; }
 
   private:
     struct Writer;
@@ -116,6 +142,9 @@ class FilePrefs final : public PrefsStore {
     uint64_t requests_ = 0;    // snapshots handed over
     uint64_t collected_ = 0;   // snapshots whose outcome has been taken up
     bool stamped_ = false;     // dirtySince_ holds the Tick time of the first unsaved change
+    bool lastSaveFailed_ = false;
+    bool refused_ = false;
+    bool closed_ = false;
     double dirtySince_ = 0.0;  // s, Tick clock
 };
 

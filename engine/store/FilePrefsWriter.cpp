@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,12 +17,16 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/services/Log.h"
+
 namespace engine {
 namespace {
 
-// The random part of a temp file's name: "<name>.tmp.XXXXXX".
+// The random part of a temp file's name: "<name>.tmp.XXXXXX", from kTempChars.
 constexpr std::string_view kTempInfix = ".tmp.";
 constexpr std::size_t kTempRandomChars = 6;
+constexpr std::string_view kTempChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string ErrnoText(int err) {
     return std::strerror(err);
@@ -47,17 +50,13 @@ bool MakeDirs(const std::string& dir, std::string& error) {
     return true;
 }
 
-// A name the writer made, "<target>.tmp.XXXXXX", or the fixed "<target>.tmp" of older builds.
+// A name the writer makes, "<target>.tmp.XXXXXX"; a user's "<target>.tmp" is not one.
 bool IsTempNameOf(std::string_view name, std::string_view target) {
     if (name.substr(0, target.size()) != target) return false;
     const std::string_view rest = name.substr(target.size());
-    if (rest == ".tmp") return true;
     if (rest.size() != kTempInfix.size() + kTempRandomChars) return false;
     if (rest.substr(0, kTempInfix.size()) != kTempInfix) return false;
-    for (const char c : rest.substr(kTempInfix.size())) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
+    return rest.substr(kTempInfix.size()).find_first_not_of(kTempChars) == std::string_view::npos;
 }
 
 // Makes the renames durable. Some file systems refuse fsync on a directory; the rename has
@@ -72,6 +71,15 @@ void SyncDir(const std::string& dir) {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// The store's file may be replaced or moved aside only while it is a regular file or
+// nothing: what was checked at start can have become a folder or a device since.
+bool OursToReplace(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    error = path + " is no longer a regular file; nothing was written there";
+    return false;
 }
 
 }  // namespace
@@ -91,25 +99,53 @@ FilePrefs::Writer::Writer(const std::string& path)
     for (int i = 1; i <= kKeptOlderBad; ++i) olderBad.push_back(bad + "." + std::to_string(i));
 }
 
-bool FilePrefs::Writer::Lock() {
+FilePrefs::Writer::LockState FilePrefs::Writer::Lock(std::string& error) {
     std::string ignored;
     MakeDirs(dir, ignored);
-    lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (lockFd < 0) return true;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
-    const bool taken = errno == EWOULDBLOCK;
+    const std::string name = path + ".lock";
+    // Looked at before it is opened: opening a device can do things of its own.
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = name + (S_ISLNK(st.st_mode) ? " is a symlink" : " is not a regular file");
+        return LockState::Unusable;
+    }
+    // Read-only is enough for flock, so a lock file we may not write still locks.
+    lockFd = ::open(name.c_str(),
+                    O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return LockState::Unlocked;
+        error = name + ": " + ErrnoText(errno);
+        return LockState::Unusable;
+    }
+    if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = name + " is not a regular file";
+    } else if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+        return LockState::Held;
+    } else if (errno != EWOULDBLOCK) {
+        ::close(lockFd);
+        lockFd = -1;
+        return LockState::Unlocked;
+    }
     ::close(lockFd);
     lockFd = -1;
-    return !taken;
+    return error.empty() ? LockState::InUse : LockState::Unusable;
 }
 
 void FilePrefs::Writer::RemoveStaleTemps() const {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
+    const std::string badBase = base + ".bad";
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name = e->d_name;
-        if (IsTempNameOf(name, base) || IsTempNameOf(name, base + ".bad")) {
-            (void)::unlinkat(::dirfd(d), e->d_name, 0);  // a folder stays: unlink refuses
+        if (!IsTempNameOf(name, base) && !IsTempNameOf(name, badBase)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode)) {
+            continue;  // a save only ever leaves a regular file
+        }
+        if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) {
+            Log::Info("prefs: removed " + path.substr(0, path.size() - base.size()) + e->d_name +
+                      ", left by a save that did not finish");
         }
     }
     ::closedir(d);
@@ -158,8 +194,6 @@ void FilePrefs::Writer::Run() {
 }
 
 int FilePrefs::Writer::CreateTemp(const std::string& target, std::string& error) {
-    static constexpr char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp.assign(target);  // within its reserve: saves in play allocate nothing
         temp += kTempInfix;
@@ -167,7 +201,7 @@ int FilePrefs::Writer::CreateTemp(const std::string& target, std::string& error)
             random ^= random << 13;
             random ^= random >> 17;
             random ^= random << 5;
-            temp += kChars[random % (sizeof kChars - 1)];
+            temp += kTempChars[random % kTempChars.size()];
         }
         const int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -246,6 +280,10 @@ bool FilePrefs::Writer::Save(std::string_view bytes, std::string& error) {
         }
     }
     ok = ok && WriteTemp(path, bytes, error);
+    if (ok && !OursToReplace(path, error)) {
+        ::unlink(temp.c_str());
+        ok = false;
+    }
     if (ok && aside == Aside::MoveFile) {
         // Only now, with the new file complete: the gap without a prefs file is one rename.
         ok = KeepOlderBad(error);

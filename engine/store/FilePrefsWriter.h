@@ -20,6 +20,14 @@ namespace engine {
 // and does all its I/O without the lock, so the frame thread never waits on the disk.
 struct FilePrefs::Writer {
     enum class Aside { None, CopyBytes, MoveFile };
+    enum class LockState {
+        Held,
+        // No folder for the lock file, or a file system without locks: the saves will say
+        // what is wrong, and a single game is still safe.
+        Unlocked,
+        InUse,     // another game holds it
+        Unusable,  // something that cannot be a lock file is in its place
+    };
 
     // Room for a few hundred levels' stars in each snapshot buffer, so saves in play allocate
     // nothing.
@@ -27,15 +35,14 @@ struct FilePrefs::Writer {
 
     explicit Writer(const std::string& path);
 
-    // Takes the store's lock; false only when another game holds it. A folder we cannot
-    // create or a file system without locks leaves the store unlocked: the saves will say
-    // what is wrong, and a single game is still safe. The lock file is never removed: a game
-    // removing it at exit while a second one opens it would let a third lock a new file
-    // beside the second's, and two games would own the store.
-    bool Lock();
+    // Takes the store's lock; `error` says why for Unusable. The lock file is never removed:
+    // a game removing it at exit while a second one opens it would let a third lock a new
+    // file beside the second's, and two games would own the store.
+    LockState Lock(std::string& error);
 
-    // Temp files of saves that died with their game (only the lock's holder may remove them,
-    // a running game's own temp file would be one of them otherwise).
+    // Temp files of saves that died with their game, each removal logged (only the lock's
+    // holder may remove them, a running game's own temp file would be one of them
+    // otherwise). Only regular files named exactly as CreateTemp names them go.
     void RemoveStaleTemps() const;
     void Start();
     void Stop();

@@ -20,6 +20,8 @@ class PrefsStore {
     virtual void Tick(double realtimeSeconds) { (void)realtimeSeconds; }
     // Writes pending changes now (exit).
     virtual void Flush() {}
+    // True when the latest save did not reach storage: its changes are in memory only.
+    virtual bool lastSaveFailed() const { return false; }
 
     static PrefsStore& Current();
     // nullptr restores the built-in in-memory store (emptied).

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/Watchdog.h"
@@ -22,28 +23,39 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Starts the game with `args`, stdout and stderr into `dir`/stdout and `dir`/stderr. With
-// `ignoreHangUp` it starts as nohup starts it.
-inline pid_t StartGame(const std::filesystem::path& dir, std::vector<std::string> args,
-                       bool ignoreHangUp = false) {
+// Starts the game with `args`, its stdout and stderr on the descriptors `out` and `err` (the
+// caller's stay open). With `ignoreHangUp` it starts as nohup starts it. A broken pipe ends
+// it as it ends a program started by a shell, whatever this test program does with SIGPIPE.
+inline pid_t StartGameOn(int out, int err, std::vector<std::string> args,
+                         bool ignoreHangUp = false) {
     args.insert(args.begin(), CRITTER_GAME_EXE);
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
     const pid_t child = ::fork();
     if (child == 0) {
         // A game that hangs (in a blocking open, or deaf to a signal) fails its test instead
         // of stalling the suite.
         ::alarm(120);
         if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
         std::vector<char*> raw;
         for (std::string& a : args) raw.push_back(a.data());
         raw.push_back(nullptr);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
+    return child;
+}
+
+// As StartGameOn, stdout and stderr into `dir`/stdout and `dir`/stderr.
+inline pid_t StartGame(const std::filesystem::path& dir, std::vector<std::string> args,
+                       bool ignoreHangUp = false) {
+    const int out =
+        ::open((dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err =
+        ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t child = StartGameOn(out, err, std::move(args), ignoreHangUp);
+    if (out >= 0) ::close(out);
+    if (err >= 0) ::close(err);
     return child;
 }
 

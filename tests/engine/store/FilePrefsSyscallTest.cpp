@@ -293,9 +293,10 @@ TEST_F(FilePrefsSyscallTest,
 }
 
 TEST_F(FilePrefsSyscallTest, AnUnreadableOriginalIsMovedAsideOnlyOnceItsReplacementIsOnDisk) {
-    // A folder where the file belongs cannot be read, even by root.
-    ASSERT_TRUE(fs::create_directories(prefs_));
-    std::ofstream(prefs_ + "/keep") << "x";
+    // A file past the size cap cannot be read, even by root. Sparse: it takes no disk space.
+    ASSERT_TRUE(fs::create_directories(dir_));
+    std::ofstream(prefs_) << "level=3\n";
+    fs::resize_file(prefs_, (8u << 20) + 1);
     // Two frames: the one save is the one at exit.
     const std::optional<std::vector<Call>> traced = Trace({"--headless", "--frames", "2"});
     if (!traced) GTEST_SKIP() << "strace cannot trace here (ptrace refused?)";
@@ -316,7 +317,8 @@ TEST_F(FilePrefsSyscallTest, AnUnreadableOriginalIsMovedAsideOnlyOnceItsReplacem
         }
     }
     EXPECT_EQ(moves, 1) << calls.size() << " calls traced in " << trace();
-    EXPECT_EQ(ReadText(prefs_ + ".bad/keep"), "x");
+    EXPECT_EQ(fs::file_size(prefs_ + ".bad"), (8u << 20) + 1);
+    EXPECT_EQ(ReadText(prefs_ + ".bad").rfind("level=3\n", 0), 0u);
     EXPECT_EQ(ReadText(prefs_).rfind("maxlevel=", 0), 0u);
 }
 

@@ -6,12 +6,17 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +82,14 @@ class FilePrefsTest : public ::testing::Test {
         }
         return numbers;
     }
+
+    // A store whose folder cannot be made, for root as for anyone: a plain file stands where
+    // the folder should be, at blocker() until it is removed.
+    std::string BlockedPath() const {
+        WriteFile(blocker(), "a plain file where the folder should be");
+        return blocker() + "/prefs";
+    }
+    std::string blocker() const { return dir_ + "/blocker"; }
 
     // Every case waits on the writer thread, and some open what could block.
     test::Watchdog watchdog_{"the prefs writer or a file open"};
@@ -238,59 +251,184 @@ TEST_F(FilePrefsTest, HugeGarbageFileLogsBoundedLinesAndKeepsTheGoodOnes) {
     EXPECT_EQ(BadLineNumbers().count(2), 1u);  // the first bad line is named
 }
 
-TEST_F(FilePrefsTest, UnreadablePathIsMovedAsideIntactByTheFirstSave) {
-    // A directory where the file belongs cannot be read even by root.
-    fs::create_directory(path_);
-    WriteFile(path_ + "/keep", "x");
+// Every entry below `dir` with its type (and a link's target): what a refused path must leave
+// as it was.
+std::set<std::string> Describe(const std::string& dir) {
+    std::set<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string entry = fs::relative(e.path(), dir).string() + " " +
+                            std::to_string(static_cast<int>(e.symlink_status().type()));
+        if (e.is_symlink()) entry += " -> " + fs::read_symlink(e.path()).string();
+        entries.insert(entry);
+    }
+    return entries;
+}
+
+TEST_F(FilePrefsTest, APathThatIsNoRegularFileIsRefusedInOneLineAndNeverTouched) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& dir);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const std::string& p, const std::string&) {
+             fs::create_directory(p);
+             WriteFile(p + "/keep", "x");
+         },
+         "it is a folder"},
+        // Opened plainly, a FIFO without a writer blocks the game in open() for good.
+        {"a FIFO", [](const std::string& p, const std::string&) { ::mkfifo(p.c_str(), 0644); },
+         "it is a FIFO"},
+        {"a socket",
+         [](const std::string& p, const std::string&) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+             ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+             ::close(fd);
+         },
+         "it is a socket"},
+        {"a symlink to a folder",
+         [](const std::string& p, const std::string& d) {
+             fs::create_directory(d + "/elsewhere");
+             WriteFile(d + "/elsewhere/keep", "x");
+             fs::create_symlink(d + "/elsewhere", p);
+         },
+         ", a folder"},
+        {"a symlink to nothing",
+         [](const std::string& p, const std::string& d) { fs::create_symlink(d + "/gone", p); },
+         "leads nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make(path_, dir_);
+        const std::set<std::string> before = Describe(dir_);
+        ASSERT_NE(fs::symlink_status(path_).type(), fs::file_type::not_found);
+        errors_.clear();
+        {
+            FilePrefs prefs(path_);
+            EXPECT_TRUE(prefs.refused());
+            EXPECT_FALSE(prefs.ownsStore());
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_.front().find(path_), std::string::npos) << errors_.front();
+            EXPECT_NE(errors_.front().find(c.says), std::string::npos) << errors_.front();
+            prefs.SetInt("level", 2);
+            EXPECT_EQ(prefs.GetInt("level"), 2);  // the run goes on in memory if asked to
+            prefs.Flush();
+            EXPECT_TRUE(prefs.Close());
+        }
+        EXPECT_EQ(Describe(dir_), before);
+        EXPECT_EQ(errors_.size(), 1u);
+        std::string refusal;
+        EXPECT_EQ(FilePrefs::StorePath(path_, refusal), "");
+        EXPECT_EQ(refusal, errors_.front());
+    }
+}
+
+TEST_F(FilePrefsTest, ADeviceAsThePrefsPathIsRefusedAndStaysADevice) {
+    // The node of /dev/null, made here: a real /dev entry is not the test's to risk.
+    if (::mknod(path_.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_NE(::geteuid(), 0u) << "root cannot make a device node: " << std::strerror(errno);
+        GTEST_SKIP() << "only root can make the device node this case needs";
+    }
     {
         FilePrefs prefs(path_);
-        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_TRUE(prefs.refused());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_.front().find(path_ + ": it is a device"), std::string::npos)
+            << errors_.front();
+        prefs.SetInt("level", 2);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_EQ(Listing(), (std::set<std::string>{"prefs"}));
+}
+
+TEST_F(FilePrefsTest, ASymlinkToAFileIsReadAndSavedThroughToItsTargetAndStaysALink) {
+    // The target in a folder of its own, named relatively, as a user links a synced folder.
+    fs::create_directory(dir_ + "/synced");
+    fs::create_directory(dir_ + "/game");
+    const std::string target = dir_ + "/synced/critter";
+    WriteFile(target, "level=4\ngarbage\n");
+    const std::string link = dir_ + "/game/prefs";
+    fs::create_symlink("../synced/critter", link);
+    {
+        FilePrefs prefs(link);
+        EXPECT_FALSE(prefs.refused());
+        EXPECT_EQ(prefs.path(), fs::canonical(target).string());
+        EXPECT_EQ(prefs.GetInt("level"), 4);
+        prefs.SetInt("level", 5);
+        prefs.Flush();
+        EXPECT_FALSE(prefs.dirty());
+        // A second game through the target's own name shares the one lock.
+        FilePrefs second(target);
+        EXPECT_FALSE(second.ownsStore());
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../synced/critter");
+    EXPECT_EQ(ReadFile(target), "level=5\n");
+    EXPECT_EQ(ReadFile(target + ".bad"), "level=4\ngarbage\n");
+    std::set<std::string> game, synced;
+    for (const auto& e : fs::directory_iterator(dir_ + "/game")) game.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_ + "/synced")) {
+        synced.insert(e.path().filename());
+    }
+    EXPECT_EQ(game, (std::set<std::string>{"prefs"}));
+    EXPECT_EQ(synced, (std::set<std::string>{"critter", "critter.bad", "critter.lock"}));
+    EXPECT_EQ(errors_.size(), 3u);  // the bad line, the copy kept aside, the second game
+}
+
+TEST_F(FilePrefsTest, APathThatBecomesNoRegularFileAfterTheStartIsNeverReplacedOrMoved) {
+    struct Case {
+        const char* name;
+        const char* original;  // nullptr: no file at start
+    };
+    // An oversized original is the one the first save would move aside.
+    const Case cases[] = {{"no file at start", nullptr}, {"an unreadable file", "level=3\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        if (c.original) {
+            WriteFile(path_, c.original);
+            fs::resize_file(path_, (8u << 20) + 1);
+        }
+        FilePrefs prefs(path_);
+        fs::remove(path_);
+        ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+        errors_.clear();
+        prefs.SetInt("level", 2);
+        prefs.Flush();
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_.front().find("no longer a regular file"), std::string::npos)
+            << errors_.front();
+        EXPECT_TRUE(prefs.dirty());
+        EXPECT_EQ(fs::symlink_status(path_).type(), fs::file_type::fifo);
+        EXPECT_EQ(Listing(), (std::set<std::string>{"prefs", "prefs.lock"}));  // no temp left
+    }
+}
+
+TEST_F(FilePrefsTest, AnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFirstSave) {
+    // Sparse: no disk space, but read whole it would be 8 MiB and one byte in memory.
+    WriteFile(path_, "level=3\n");
+    fs::resize_file(path_, (8u << 20) + 1);
+    {
+        FilePrefs prefs(path_);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_.front().find(path_ + ": larger than 8 MiB"), std::string::npos)
+            << errors_.front();
         EXPECT_FALSE(prefs.HasKey("level"));
         prefs.SetInt("level", 2);
     }
     EXPECT_EQ(ReadFile(path_), "level=2\n");
-    EXPECT_EQ(ReadFile(path_ + ".bad/keep"), "x");
+    EXPECT_EQ(fs::file_size(path_ + ".bad"), (8u << 20) + 1);
     EXPECT_EQ(errors_.size(), 1u);
-}
-
-TEST_F(FilePrefsTest, AFifoOrAnOversizedFileIsRefusedAtOnceAndMovedAsideByTheFirstSave) {
-    struct Case {
-        const char* name;
-        void (*make)(const std::string& path);
-        const char* reason;
-    };
-    const Case cases[] = {
-        // Opened plainly, a FIFO without a writer blocks the game in open() for good.
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-         "not a regular file"},
-        // Sparse: no disk space, but read whole it would be 8 MiB and one byte in memory.
-        {"a file over 8 MiB",
-         [](const std::string& p) {
-             WriteFile(p, "level=3\n");
-             fs::resize_file(p, (8u << 20) + 1);
-         },
-         "larger than 8 MiB"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(path_);
-        fs::remove(path_ + ".bad");
-        fs::remove(path_ + ".bad.1");
-        c.make(path_);
-        errors_.clear();
-        {
-            FilePrefs prefs(path_);
-            ASSERT_EQ(errors_.size(), 1u);
-            EXPECT_NE(errors_.front().find(path_ + ": " + c.reason), std::string::npos)
-                << errors_.front();
-            EXPECT_FALSE(prefs.HasKey("level"));
-            prefs.SetInt("level", 2);
-        }
-        EXPECT_EQ(ReadFile(path_), "level=2\n");
-        const fs::file_type type = fs::symlink_status(path_ + ".bad").type();
-        EXPECT_TRUE(type == fs::file_type::fifo || type == fs::file_type::regular);
-        EXPECT_EQ(errors_.size(), 1u);
-    }
 }
 
 // Set for this test program when it runs the next case again as nobody, where it must not
@@ -359,8 +497,8 @@ TEST_F(FilePrefsTest, FileWithoutReadPermissionIsMovedAsideWithItsBytes) {
 }
 
 TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten) {
-    fs::create_directory(path_);
-    WriteFile(path_ + "/keep", "x");
+    WriteFile(path_, "level=3\n");
+    fs::resize_file(path_, (8u << 20) + 1);
     // Every place for a damaged original is taken, the oldest by a non-empty folder that a
     // rename cannot replace.
     WriteFile(path_ + ".bad", "b0");
@@ -375,7 +513,7 @@ TEST_F(FilePrefsTest, UnreadableOriginalThatCannotBeMovedAsideIsNeverOverwritten
     EXPECT_EQ(errors_.size(), 1u);
     EXPECT_TRUE(prefs.dirty());
     EXPECT_EQ(prefs.GetInt("level"), 2);
-    EXPECT_EQ(ReadFile(path_ + "/keep"), "x");
+    EXPECT_EQ(fs::file_size(path_), (8u << 20) + 1);
     EXPECT_EQ(ReadFile(path_ + ".bad"), "b0");
     EXPECT_EQ(ReadFile(path_ + ".bad.1"), "b1");
     EXPECT_EQ(ReadFile(path_ + ".bad.2"), "b2");
@@ -441,10 +579,97 @@ TEST_F(FilePrefsTest, ASecondGameOnTheSameStoreSaysSoOnceAndKeepsItsProgressInMe
     EXPECT_EQ(third.GetInt("level"), 5);
 }
 
+TEST_F(FilePrefsTest, ALockFileThatCannotBeOneIsSaidInOneLineAndTheGameKeepsToMemory) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& lock, const std::string& dir);
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& l, const std::string&) { fs::create_directory(l); }},
+        {"a FIFO", [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0644); }},
+        // A link could lead two stores to one lock, or one store to two.
+        {"a symlink to a file",
+         [](const std::string& l, const std::string& d) {
+             WriteFile(d + "/other.lock", "");
+             fs::create_symlink(d + "/other.lock", l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        WriteFile(path_, "level=4\n");
+        c.make(path_ + ".lock", dir_);
+        const std::set<std::string> before = Describe(dir_);
+        errors_.clear();
+        {
+            FilePrefs prefs(path_);
+            EXPECT_FALSE(prefs.refused());
+            EXPECT_FALSE(prefs.ownsStore());
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_.front().find("cannot lock " + path_ + ": " + path_ + ".lock"),
+                      std::string::npos)
+                << errors_.front();
+            EXPECT_NE(errors_.front().find("keeps its progress in memory"), std::string::npos)
+                << errors_.front();
+            EXPECT_EQ(prefs.GetInt("level"), 4);
+            prefs.SetInt("level", 9);
+            prefs.Flush();
+            EXPECT_EQ(prefs.GetInt("level"), 9);
+            EXPECT_TRUE(prefs.Close());
+        }
+        EXPECT_EQ(ReadFile(path_), "level=4\n");
+        EXPECT_EQ(Describe(dir_), before);
+        EXPECT_EQ(errors_.size(), 1u);
+    }
+}
+
+TEST_F(FilePrefsTest, AFailedFinalSaveSaysInOneLineThatTheProgressIsLostAndWhereItWasToGo) {
+    const std::string path = BlockedPath();
+    {
+        FilePrefs prefs(path);
+        prefs.SetInt("level", 8);
+        prefs.Flush();  // the end of the run loop: one failed save
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_TRUE(prefs.lastSaveFailed());
+        EXPECT_FALSE(prefs.Close());
+        ASSERT_EQ(errors_.size(), 2u) << "the same save is not tried and reported again";
+        EXPECT_NE(errors_.back().find("progress since the last good save is lost"),
+                  std::string::npos)
+            << errors_.back();
+        EXPECT_NE(errors_.back().find("to go to " + path), std::string::npos) << errors_.back();
+        EXPECT_FALSE(prefs.Close());
+    }
+    EXPECT_EQ(errors_.size(), 2u) << "the destructor adds nothing once closed";
+
+    // A change since the failed save is tried once more at the close.
+    errors_.clear();
+    {
+        FilePrefs prefs(path);
+        prefs.SetInt("level", 8);
+        prefs.Flush();
+        fs::remove(blocker());
+        prefs.SetInt("sound", 0);
+        EXPECT_TRUE(prefs.Close());
+        EXPECT_FALSE(prefs.lastSaveFailed());
+    }
+    EXPECT_EQ(ReadFile(path), "level=8\nsound=0\n");
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(FilePrefsTest, AGoodFinalSaveClosesQuietly) {
+    {
+        FilePrefs prefs(path_);
+        prefs.SetInt("level", 3);
+        EXPECT_TRUE(prefs.Close());
+        EXPECT_EQ(ReadFile(path_), "level=3\n");
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(FilePrefsTest, SaveReplacesTheFileByRenameAndClearsStaleTempsFromACrash) {
     WriteFile(path_, "level=4\n");
-    // Saves that died before their rename, under this build's names and an older build's.
-    WriteFile(path_ + ".tmp", "level=99\nhalf a li");
+    // Saves that died before their rename.
     WriteFile(path_ + ".tmp.Ab12Cd", "level=98\n");
     WriteFile(path_ + ".bad.tmp.zz99ZZ", "x");
     WriteFile(dir_ + "/prefs.tmp.not-ours", "kept");  // not a name a save makes
@@ -461,6 +686,43 @@ TEST_F(FilePrefsTest, SaveReplacesTheFileByRenameAndClearsStaleTempsFromACrash) 
     EXPECT_EQ(ReadFile(dir_ + "/old"), "level=4\n");
     EXPECT_EQ(Listing(),
               (std::set<std::string>{"old", "prefs", "prefs.lock", "prefs.tmp.not-ours"}));
+}
+
+TEST_F(FilePrefsTest, OnlyTempFilesOfTheGamesOwnExactPatternAreRemovedAtStartEachWithALogLine) {
+    // A store beside a user's own files, some named much like a save's temp files.
+    const std::string path = dir_ + "/notes";
+    const std::set<std::string> ours = {"notes.tmp.ABC123", "notes.bad.tmp.x9Y8z7"};
+    const std::set<std::string> theirs = {
+        "notes.tmp",         "notes.tmp.ABC12",        "notes.tmp.ABC1234",
+        "notes.tmp.ABC-12",  "notes.tmp.ABC1\xC3\xA9", "notes.bad.tmp",
+        "xnotes.tmp.ABC123", "notes.txt.tmp.ABC123"};
+    for (const std::string& name : ours) WriteFile(dir_ + "/" + name, "level=3\n");
+    for (const std::string& name : theirs) WriteFile(dir_ + "/" + name, "a user's " + name);
+    // The pattern's name, but nothing a save leaves: a folder, a link, a FIFO.
+    fs::create_directory(dir_ + "/notes.tmp.DIR456");
+    WriteFile(dir_ + "/notes.tmp.DIR456/inside", "x");
+    fs::create_symlink(dir_ + "/notes.txt.tmp.ABC123", dir_ + "/notes.tmp.LNK789");
+    ASSERT_EQ(::mkfifo((dir_ + "/notes.tmp.FIF000").c_str(), 0644), 0);
+    {
+        FilePrefs prefs(path);
+        EXPECT_TRUE(errors_.empty());
+    }
+    std::set<std::string> expected = theirs;
+    expected.insert({"notes.lock", "notes.tmp.DIR456", "notes.tmp.LNK789", "notes.tmp.FIF000"});
+    EXPECT_EQ(Listing(), expected);
+    for (const std::string& name : theirs) {
+        EXPECT_EQ(ReadFile(dir_ + "/" + name), "a user's " + name);
+    }
+    EXPECT_EQ(ReadFile(dir_ + "/notes.tmp.DIR456/inside"), "x");
+    std::set<std::string> logged;
+    for (const std::string& line : infos_) {
+        for (const std::string& name : ours) {
+            if (line.find("removed " + dir_ + "/" + name + ",") != std::string::npos) {
+                logged.insert(name);
+            }
+        }
+    }
+    EXPECT_EQ(logged, ours);
 }
 
 TEST_F(FilePrefsTest, SymlinksPlantedAtTempNamesAreNeverFollowed) {
@@ -573,9 +835,7 @@ TEST_F(FilePrefsTest, SaveCreatesMissingDirectories) {
 }
 
 TEST_F(FilePrefsTest, FailedSaveLogsOnceKeepsTheValuesAndRetriesAfterTheNextChange) {
-    const std::string blocker = dir_ + "/blocker";
-    WriteFile(blocker, "a plain file where the directory should be");
-    const std::string path = blocker + "/prefs";
+    const std::string path = BlockedPath();
     FilePrefs prefs(path);
     prefs.SetInt("level", 8);
     for (int frame = 0; frame < 600; ++frame) {
@@ -587,7 +847,7 @@ TEST_F(FilePrefsTest, FailedSaveLogsOnceKeepsTheValuesAndRetriesAfterTheNextChan
     EXPECT_TRUE(prefs.dirty());
     EXPECT_EQ(prefs.GetInt("level"), 8);
 
-    fs::remove(blocker);
+    fs::remove(blocker());
     for (int frame = 600; frame < 700; ++frame) prefs.Tick(frame / 60.0);
     prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path));  // no retry without a change
@@ -601,14 +861,12 @@ TEST_F(FilePrefsTest, FailedSaveLogsOnceKeepsTheValuesAndRetriesAfterTheNextChan
 }
 
 TEST_F(FilePrefsTest, FlushRetriesAFailedSave) {
-    const std::string blocker = dir_ + "/blocker";
-    WriteFile(blocker, "x");
-    const std::string path = blocker + "/prefs";
+    const std::string path = BlockedPath();
     FilePrefs prefs(path);
     prefs.SetInt("level", 8);
     prefs.Flush();
     EXPECT_EQ(errors_.size(), 1u);
-    fs::remove(blocker);
+    fs::remove(blocker());
     prefs.Flush();
     EXPECT_EQ(ReadFile(path), "level=8\n");
 }
