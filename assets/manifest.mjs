@@ -3,8 +3,10 @@
 // one built. The game reads it strictly (engine/assets/AssetManifest), so this writes only
 // what that reader accepts and fails on a name it would refuse.
 //
-//   writeManifest(dir, skip)   lists every file below dir but the dot files, the manifest
-//                              itself and the top-level folders named in skip
+//   manifestLines(dir, skip)          a line for every file below dir but the dot files, the
+//                                     manifest itself and the top-level folders named in skip
+//   writeManifest(dir, skip, more)    writes dir/manifest.txt with those lines and `more`
+//                                     (the lines of a folder that arrives beside it later)
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -49,15 +51,21 @@ function listFiles(dir, relative, skip, out) {
     return out;
 }
 
-export function writeManifest(dir, skip = []) {
-    // Byte order, as the names are ASCII: the same folder gives the same file on any machine.
-    const names = listFiles(dir, '', skip, []).sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-    if (!names.length) throw new Failure(`${dir} holds no files to list`);
-    const lines = [MANIFEST_HEADER];
-    for (const name of names) {
+export function manifestLines(dir, skip = []) {
+    return listFiles(dir, '', skip, []).map((name) => {
         const bytes = fs.readFileSync(path.join(dir, name));
-        lines.push(`${sha256(bytes)} ${bytes.length} ${name}`);
+        return `${sha256(bytes)} ${bytes.length} ${name}`;
+    });
+}
+
+export function writeManifest(dir, skip = [], more = []) {
+    const pathOf = (line) => line.slice(line.indexOf(' ', 65) + 1);
+    // Byte order, as the names are ASCII: the same folder gives the same file on any machine.
+    const lines = [...manifestLines(dir, skip), ...more].sort((a, b) => (pathOf(a) < pathOf(b) ? -1 : pathOf(a) > pathOf(b) ? 1 : 0));
+    if (!lines.length) throw new Failure(`${dir} holds no files to list`);
+    for (let i = 1; i < lines.length; i++) {
+        if (pathOf(lines[i]) === pathOf(lines[i - 1])) throw new Failure(`${pathOf(lines[i])} is in both folders`);
     }
-    fs.writeFileSync(path.join(dir, MANIFEST_FILE), `${lines.join('\n')}\n`);
-    return names.length;
+    fs.writeFileSync(path.join(dir, MANIFEST_FILE), `${[MANIFEST_HEADER, ...lines].join('\n')}\n`);
+    return lines.length;
 }
