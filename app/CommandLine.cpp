@@ -98,8 +98,8 @@ constexpr OptionDef kOptions[] = {
      "keep progress in the file PATH, or in the file a link there names (the log goes beside it)",
      SetPath<&Options::prefsPath>},
     {"--assets", "DIR",
-     "read the pictures, font and sounds from DIR instead of the build's assets folder; "
-     "a missing or broken one ends the run",
+     "read the pictures, font and sounds from DIR instead of the build's assets folder, "
+     "each as DIR/manifest.txt lists it; a missing, changed or broken one ends the run",
      SetPath<&Options::assetDir>},
     {"--screenshot", "PATH", "save the last frame as a PNG file at PATH",
      SetPath<&Options::screenshotPath>},

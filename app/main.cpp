@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Fonts.h"
 #include "engine/services/Log.h"
@@ -76,7 +77,7 @@ bool AssetsBroken() {
 }
 
 // The scene loads its pictures and sounds while it is built and started, so the check
-// runs between frames; the font is checked before anything else.
+// runs between frames; the manifest and the font are checked before anything else.
 bool AssetFolderUsable(const std::string& dir) {
     engine::Resources::SetRoot(dir);
     std::error_code ec;
@@ -84,7 +85,7 @@ bool AssetFolderUsable(const std::string& dir) {
         engine::Log::Error("no asset folder at " + dir);
         return false;
     }
-    return engine::Fonts::Require(dir + "/" + kGameFont);
+    return engine::CheckAssetManifest() && engine::Fonts::Require(dir + "/" + kGameFont);
 }
 
 template <typename Run>

@@ -1,11 +1,14 @@
 // Builds the game's pictures, icons, font, sounds and licence texts into the build tree.
 //
 //   node generate.mjs --out <build>/assets --npm-dir <build>/assets-npm
+//   node generate.mjs --manifest DIR     only (re)writes DIR/manifest.txt, for a folder of
+//                                        assets made or changed by hand
 //
 // The icon sets come from npm (pinned in package-lock.json, installed under --npm-dir so
 // the source tree stays clean); rsvg-convert rasterises them, oggenc encodes the sounds
 // that sounds.mjs synthesises. Nothing here is committed: every run rebuilds the output
-// folders from scratch and writes <out>/.stamp last, so a failed run is redone next build.
+// folders from scratch, lists them in <out>/manifest.txt (manifest.mjs) and writes
+// <out>/.stamp last, so a failed run is redone next build.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,6 +16,7 @@ import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import { appIconJobs } from './icons.mjs';
+import { MANIFEST_FILE, writeManifest } from './manifest.mjs';
 import { renderSounds } from './sounds.mjs';
 import { Failure, run, runAll } from './tools.mjs';
 
@@ -142,7 +146,8 @@ function parseArgs(argv) {
         if (!key.startsWith('--') || i + 1 >= argv.length) fail(`bad argument ${key}; usage: generate.mjs --out DIR --npm-dir DIR`);
         args[key.slice(2)] = path.resolve(argv[i + 1]);
     }
-    if (!args.out || !args['npm-dir']) fail('usage: generate.mjs --out DIR --npm-dir DIR');
+    if (args.manifest && Object.keys(args).length === 1) return args;
+    if (!args.out || !args['npm-dir']) fail('usage: generate.mjs --out DIR --npm-dir DIR, or generate.mjs --manifest DIR');
     return args;
 }
 
@@ -647,6 +652,11 @@ async function main() {
     const started = Date.now();
     const lap = (what, t0) => console.log(`critter assets: ${what} in ${((Date.now() - t0) / 1000).toFixed(2)} s`);
     const args = parseArgs(process.argv.slice(2));
+    if (args.manifest) {
+        if (!fs.statSync(args.manifest, { throwIfNoEntry: false })?.isDirectory()) fail(`no folder ${args.manifest}`);
+        console.log(`critter assets: listed ${writeManifest(args.manifest)} files in ${path.join(args.manifest, MANIFEST_FILE)}`);
+        return;
+    }
 
     requireTool('rsvg-convert', '--version', 'install librsvg2-bin');
     requireTool('oggenc', '--version', 'install vorbis-tools');
@@ -684,6 +694,8 @@ async function main() {
     fs.mkdirSync(path.join(out, 'font'), { recursive: true });
     fs.copyFileSync(FONT_FILE, path.join(out, 'font', path.basename(FONT_FILE)));
     writeLicenses(out, [noto, fluent, symbols]);
+    // The licence texts are installed as documentation, not beside the game's assets.
+    writeManifest(out, ['licenses']);
 
     const summary = {
         animals: ANIMALS.map(([file]) => file),

@@ -6,10 +6,13 @@
 //   node web/pack-assets.mjs --assets <build>/assets --out <build>/web-assets
 //
 // core/deferred.txt lists the later pictures ("Images1/00-cat 256 256" per line), so the game
-// knows their names and sizes before their pixels arrive.
+// knows their names and sizes before their pixels arrive; core/manifest.txt lists the files
+// of both as they were shrunk (both are unpacked into one asset folder), for the game's check.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+
+import { manifestLines, writeManifest } from '../assets/manifest.mjs';
 
 // The picture sets the board shows; nothing before the first level needs them.
 const LATER = ['Images1', 'Images2'];
@@ -73,6 +76,11 @@ for (const folder of LATER) {
     }
 }
 fs.writeFileSync(path.join(core, 'deferred.txt'), `${lines.join('\n')}\n`);
+try {
+    writeManifest(core, [], manifestLines(later));
+} catch (e) {
+    fail(e.message);
+}
 const bytes = (dir) => fs.readdirSync(dir, { recursive: true }).reduce((n, f) => {
     const st = fs.statSync(path.join(dir, f));
     return st.isFile() ? n + st.size : n;

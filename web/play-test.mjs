@@ -9,9 +9,10 @@
 // frames a second; the browser's back stays in the game but leaves the site from the home
 // screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
 // drag released beside the canvas must end there. Upright tablets (768x1024, 820x1180) are
-// all game and a landscape desktop (1280x720) shows it between bars.
-// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH) and the figures (load
-// time, file sizes, frame times) go to --out.
+// all game and a landscape desktop (1280x720) shows it between bars. A data package changed
+// on its way is refused with the page's error card.
+// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH, refused-*-data) and the
+// figures (load time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
 // playwright-core is found through NODE_PATH (installed by web/run-test.sh).
 import fs from 'node:fs';
@@ -534,6 +535,30 @@ try {
         await fit.close();
     }
 
+    // --- a data package changed on its way (one byte) is refused before the game sees it:
+    // the page's error card, a console line naming it, and no frame or pictures from it
+    for (const [name, before] of [['critter-link.data', null], ['pictures.data', /critter-web: first frame/]]) {
+        const bad = await browser.newContext(phone);
+        await bad.route(`**/${name}`, async (route) => {
+            const response = await route.fetch();
+            const body = Buffer.from(await response.body());
+            body[body.length >> 1] ^= 0x5a;
+            await route.fulfill({ response, body });
+        });
+        const bpage = await bad.newPage();
+        const blog = watch(bpage);
+        await bpage.goto(url);
+        if (before) await blog.waitFor(before, 30000);
+        await blog.waitFor(new RegExp(`critter-web: ${name.replace('.', '\\.')} is not the build's`), 30000);
+        await bpage.waitForFunction(() => [...document.querySelectorAll('.screen')]
+            .some((e) => /stopped with an error/.test(e.textContent)), null, { timeout: 10000 });
+        await bpage.waitForTimeout(500);
+        const went = blog.lines.filter((l) => before ? /pictures in/.test(l) : /first frame|pictures in/.test(l));
+        if (went.length) fail(`the page used a changed ${name}: ${went.join('; ')}`);
+        await bpage.screenshot({ path: path.join(out, `refused-${name.replace('.', '-')}.png`) });
+        await bad.close();
+    }
+
     const sizes = {};
     for (const f of ['critter-link.wasm', 'critter-link.js', 'critter-link.data', 'critter-link.html', 'pictures.data']) {
         const file = path.join(dir, 'site', f);
@@ -550,7 +575,7 @@ try {
     };
     fs.writeFileSync(path.join(out, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`web figures: ${JSON.stringify(figures)}`);
-    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH (.png)`);
+    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH, refused-*-data (.png)`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();

@@ -1,7 +1,8 @@
 // Makes the built page an installable app that plays offline, in <build>/site, the folder
-// any static host can serve as it is: the page's files and icons, the web app manifest, the
-// service worker (Workbox precaching every file of the page under a cache named after this
-// build) and the .br/.gz twins that servers with precompression hand out.
+// any static host can serve as it is: the page's files and icons (the page with the SHA-256
+// of each data package written in, which it checks before using one), the web app manifest,
+// the service worker (Workbox precaching every file of the page under a cache named after
+// this build) and the .br/.gz twins that servers with precompression hand out.
 //
 //   node web/pwa.mjs --dir <build> --tools <build>/web-tools-npm
 //
@@ -36,6 +37,17 @@ for (const f of BUILT) {
     if (!fs.existsSync(path.join(build, f))) fail(`${path.join(build, f)} is missing`);
     fs.copyFileSync(path.join(build, f), path.join(dir, f));
 }
+// The page learns each package's digest from its own text, so a package can only be
+// swapped together with the page that vouches for it.
+const DIGESTS = '{/* the build\'s package digests */}';
+const page = fs.readFileSync(path.join(dir, 'critter-link.html'), 'utf8');
+if (page.split(DIGESTS).length !== 2) fail(`critter-link.html does not hold ${DIGESTS} once`);
+const digests = {};
+for (const f of BUILT.filter((name) => name.endsWith('.data'))) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    digests[f] = { sha256: crypto.createHash('sha256').update(bytes).digest('hex'), size: bytes.length };
+}
+fs.writeFileSync(path.join(dir, 'critter-link.html'), page.replace(DIGESTS, JSON.stringify(digests)));
 fs.cpSync(path.join(build, 'icons'), path.join(dir, 'icons'), { recursive: true });
 fs.rmSync(path.join(dir, 'icons', 'icons.json'));
 const { icons, sky } = JSON.parse(fs.readFileSync(path.join(build, 'icons', 'icons.json'), 'utf8'));

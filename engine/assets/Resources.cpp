@@ -12,12 +12,12 @@
 #endif
 
 #include "engine/assets/AssetFolder.h"
-#include "engine/assets/ReadFile.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/services/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-// Files are read by ReadFile, with its checks; the decoder only sees bytes.
+// Files are read by ReadAsset, with its checks; the decoder only sees bytes.
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
@@ -50,7 +50,7 @@ struct Decoded {
 // One picture decoded. Touches nothing shared, so several run at once.
 Decoded Decode(const std::filesystem::path& p) {
     Decoded out;
-    const FileBytes file = ReadFile(p.string(), kMaxPictureBytes);
+    const FileBytes file = ReadAsset(p.string(), kMaxPictureBytes);
     if (!file.ok()) {
         out.error = "cannot read picture " + file.error;
         return out;
@@ -114,6 +114,7 @@ std::string& Root() {
 
 void Resources::SetRoot(std::string dir) {
     Root() = std::move(dir);
+    ForgetAssetManifest();
 }
 const std::string& Resources::root() {
     return Root();
@@ -208,6 +209,7 @@ bool Resources::Refill(const std::string& folder) {
 void Resources::Clear() {
     Cache().clear();
     Broken().clear();
+    ForgetAssetManifest();
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 
 class Resources {
   public:
-    // The directory that holds the resource folders (DefaultAssetFolder until set).
+    // The directory that holds the resource folders (DefaultAssetFolder until set); its
+    // manifest is read afresh at the next asset read.
     static void SetRoot(std::string dir);
     static const std::string& root();
 
@@ -34,7 +35,7 @@ class Resources {
     // start-up (the browser loads the board's behind the home screen). False when the
     // folder was never provided or a file is missing or broken (logged and marked).
     static bool Refill(const std::string& folder);
-    // Forgets the loaded folders and the broken assets.
+    // Forgets the loaded folders, the broken assets and the manifest read.
     static void Clear();
 };
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/assets/ReadFile.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/services/Log.h"
 
@@ -73,7 +73,7 @@ bool EndsWithLastPage(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::optional<AudioClip> OggDecoder::Load(const std::string& path) {
-    const FileBytes file = ReadFile(path, kMaxSoundBytes);
+    const FileBytes file = ReadAsset(path, kMaxSoundBytes);
     if (!file.ok()) {
         Log::Error("cannot read sound " + file.error);
         Resources::MarkBroken(path);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/assets/ReadFile.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/services/Log.h"
 
@@ -44,7 +44,7 @@ const char* Problem(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::optional<FontFile> FontFile::Load(const std::string& path) {
-    FileBytes file = ReadFile(path, kMaxFontBytes);
+    FileBytes file = ReadAsset(path, kMaxFontBytes);
     if (!file.ok()) {
         Log::Error("cannot read font " + file.error);
         Resources::MarkBroken(path);

@@ -22,7 +22,7 @@
 #else
 #include <stb_image.h>
 
-#include "engine/assets/ReadFile.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #endif
 
@@ -96,7 +96,8 @@ bool IsSoftwareRasteriser(GLFWwindow* w) {
 
 #ifndef __EMSCRIPTEN__
 // The title bar's and task bar's icon: the small sizes of the launcher icon. Without them the
-// window only looks plainer, so a missing file is noted rather than ending the game.
+// window only looks plainer, so a missing file is noted rather than ending the game; one that
+// is there but damaged or changed ends it as any other asset does.
 void SetWindowIcon(GLFWwindow* w) {
     constexpr int kSizes[] = {16, 32, 48, 64, 128};
     const std::string dir = Resources::root() + "/app-icon/";
@@ -104,8 +105,13 @@ void SetWindowIcon(GLFWwindow* w) {
     for (int size : kSizes) {
         GLFWimage image{};
         int channels = 0;
+        const std::string path = dir + std::to_string(size) + ".png";
         // An icon is a few kilobytes.
-        const FileBytes file = ReadFile(dir + std::to_string(size) + ".png", 1u << 20);
+        const FileBytes file = ReadAsset(path, 1u << 20);
+        if (file.status == FileBytes::Status::Failed) {
+            Log::Error("cannot read icon " + file.error);
+            Resources::MarkBroken(path);
+        }
         if (!file.ok()) continue;
         image.pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
                                              &image.width, &image.height, &channels, 4);

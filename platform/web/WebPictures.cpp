@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/assets/ReadFile.h"
+#include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
 #include "engine/services/Log.h"
@@ -34,7 +34,7 @@ EM_JS(void, critter_page_pictures_ready, (), {
 }  // namespace
 
 bool WebPictures::Announce(const std::string& root) {
-    const FileBytes list = ReadFile(root + "/deferred.txt", kMaxListBytes);
+    const FileBytes list = ReadAsset(root + "/deferred.txt", kMaxListBytes);
     if (list.status == FileBytes::Status::Failed) {
         Log::Error("web: cannot read picture list " + list.error + "; pictures load at start-up");
         return false;

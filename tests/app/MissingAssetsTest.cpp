@@ -58,12 +58,17 @@ class MissingAssetsTest : public engine::GeneratedAssets {
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
-    // A fresh copy of the build's assets, one file damaged.
-    fs::path DamagedCopy(const std::string& relative, bool truncate) {
+    // A fresh copy of the build's assets.
+    fs::path FreshCopy() {
         const fs::path assets = dir_ / "assets";
         fs::remove_all(assets);
         fs::copy(Dir(), assets, fs::copy_options::recursive);
-        const fs::path file = assets / relative;
+        return assets;
+    }
+
+    // A fresh copy of the build's assets, one file damaged.
+    fs::path DamagedCopy(const std::string& relative, bool truncate) {
+        const fs::path file = FreshCopy() / relative;
         if (truncate) {
             const std::string bytes = testing::ReadText(file);
             std::ofstream(file, std::ios::binary | std::ios::trunc)
@@ -163,6 +168,75 @@ TEST_F(MissingAssetsTest, AFolderAFifoADeviceOrAnOversizedFileInPlaceOfAnAssetEn
         }
         const Ran ran = RunOn(dir_ / "assets");
         ExpectOneErrorNaming(ran, file.string());
+        EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
+    }
+}
+
+TEST_F(MissingAssetsTest, AChangedByteInAPictureFontOrSoundEndsTheRunWithExit3NamingTheFile) {
+    // Each file keeps its size, so only its digest can tell; a sound or font damaged this way
+    // would otherwise reach its decoder.
+    for (const char* relative : {"sounds/SoundClick.ogg", "font/Quicksand-Bold.ttf",
+                                 "Images1/00-cat.png", "Images2/31-flamingo.png", "ui/panel.png"}) {
+        SCOPED_TRACE(relative);
+        const fs::path file = FreshCopy() / relative;
+        std::string bytes = testing::ReadText(file);
+        ASSERT_FALSE(bytes.empty());
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const Ran ran = RunOn(dir_ / "assets");
+        ExpectOneErrorNaming(ran, file.string());
+        EXPECT_NE(ran.err.find("SHA-256"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
+    }
+}
+
+// The manifest with the line of `relative` taken out, or `extra` added at its end.
+void EditManifest(const fs::path& assets, const std::string& relative, const std::string& extra) {
+    const fs::path manifest = assets / "manifest.txt";
+    std::istringstream in(testing::ReadText(manifest));
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        if (relative.empty() || line.size() < relative.size() ||
+            line.compare(line.size() - relative.size(), relative.size(), relative) != 0) {
+            kept += line + "\n";
+        }
+    }
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << kept << extra;
+}
+
+TEST_F(MissingAssetsTest, AFileTheManifestDoesNotListEndsTheRunWithExit3NamingTheFile) {
+    const fs::path assets = FreshCopy();
+    EditManifest(assets, " sounds/SoundWin.ogg", "");
+    const Ran ran = RunOn(assets);
+    ExpectOneErrorNaming(ran, (assets / "sounds/SoundWin.ogg").string());
+    EXPECT_NE(ran.err.find("not listed in the asset manifest"), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
+}
+
+TEST_F(MissingAssetsTest, AFolderWithoutAManifestIsRefusedWithTheCommandThatMakesOne) {
+    const fs::path assets = FreshCopy();
+    fs::remove(assets / "manifest.txt");
+    const Ran ran = RunOn(assets);
+    ExpectOneErrorNaming(ran, (assets / "manifest.txt").string());
+    EXPECT_NE(
+        ran.err.find("make one with `node assets/generate.mjs --manifest " + assets.string() + "`"),
+        std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
+}
+
+TEST_F(MissingAssetsTest,
+       AManifestLineReachingOutOfTheFolderOrListingAFileTwiceRefusesTheWholeFolder) {
+    const fs::path assets = FreshCopy();
+    const std::string digest(64, '0');
+    for (const std::string& bad : {digest + " 61 ../data/prefs\n", digest + " 5 /etc/hostname\n",
+                                   digest + " 3 sounds/SoundWin.ogg\n"}) {
+        SCOPED_TRACE(bad);
+        fs::copy_file(Dir() + "/manifest.txt", assets / "manifest.txt",
+                      fs::copy_options::overwrite_existing);
+        EditManifest(assets, "", bad);
+        const Ran ran = RunOn(assets);
+        ExpectOneErrorNaming(ran, (assets / "manifest.txt").string());
         EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
     }
 }

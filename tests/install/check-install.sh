@@ -47,7 +47,7 @@ mkdir -p "$work/moved" && mv "$work/staged" "$work/moved/prefix"
 prefix=$work/moved/prefix
 id=app.critterlink.game
 
-for f in bin/critter-link share/critter-link/font/Quicksand-Bold.ttf \
+for f in bin/critter-link share/critter-link/manifest.txt share/critter-link/font/Quicksand-Bold.ttf \
   share/critter-link/app-icon/48.png share/applications/$id.desktop \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
   share/doc/critter-link/NOTICE share/doc/critter-link/LICENSE \
@@ -58,6 +58,15 @@ for d in Images1 Images2 icons ui sounds; do
   [ -n "$(ls -A "$prefix/share/critter-link/$d" 2>/dev/null)" ] || fail "share/critter-link/$d is empty"
 done
 [ ! -e "$prefix/share/critter-link/.stamp" ] || fail "the build's stamp was installed"
+# The manifest lists exactly the installed assets, each as installed (coreutils checks the
+# digests, apart from the game's own reader).
+assets=$prefix/share/critter-link
+(cd "$assets" && find . -type f ! -name manifest.txt | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
+awk 'NR > 1 { print $3 }' "$assets/manifest.txt" >"$work/listed.txt"
+diff -u "$work/listed.txt" "$work/installed.txt" >&2 ||
+  fail "the manifest does not list exactly the installed assets"
+awk 'NR > 1 { print $1 "  " $3 }' "$assets/manifest.txt" | (cd "$assets" && sha256sum --quiet --strict -c) >&2 ||
+  fail "an installed asset is not as its manifest lists it"
 [ ! -e "$prefix/share/critter-link/licenses" ] || fail "the licences belong under share/doc"
 # Each hicolor PNG is as large as its folder says: width and height from the PNG header.
 for size in 16 22 24 32 48 64 128 256 512; do

@@ -13,6 +13,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/render/ImageWrite.h"
 #include "engine/services/Log.h"
+#include "tests/engine/assets/FolderManifest.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ class PictureSizeLimitTest : public ::testing::Test {
     void Write(const std::string& name, int width, int height) {
         const std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 200);
         ASSERT_TRUE(engine::WritePng(PathOf(name), width, height, 4, rgba.data()));
+        engine::test::WriteManifestOf(root_);
     }
     // A header stating the size, then a few bytes of pixel data: a few dozen bytes in all.
     void WriteHeaderOnly(const std::string& name, uint32_t width, uint32_t height) {
@@ -59,6 +61,7 @@ class PictureSizeLimitTest : public ::testing::Test {
         b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
         std::ofstream(PathOf(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        engine::test::WriteManifestOf(root_);
     }
 
     fs::path root_;

@@ -12,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/render/ImageWrite.h"
 #include "engine/services/Log.h"
+#include "tests/engine/assets/FolderManifest.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ class ResourcesRefillTest : public ::testing::Test {
         const std::vector<uint8_t> rgba = {red, 0, 0, 255, red, 0, 0, 255};
         ASSERT_TRUE(
             engine::WritePng((root_ / "Set" / (name + ".png")).string(), 2, 1, 4, rgba.data()));
+        engine::test::WriteManifestOf(root_);
     }
 
     fs::path root_;
