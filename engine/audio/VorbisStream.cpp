@@ -1,73 +1,130 @@
-// Ogg Vorbis decoding with libvorbisfile, the reference decoder, on the desktop.
+// Ogg Vorbis decoding with the reference libogg and libvorbis on the desktop. vorbisfile is
+// left out: its open leaks on some damaged headers, and the game needs none of its seeking.
 #include "engine/audio/VorbisStream.h"
 
-#include <vorbis/vorbisfile.h>
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
 namespace {
 
-// The file is already in memory (ReadFile applied its checks); vorbisfile reads it through
-// these as if it were a stream, seeking included, so it can find the stream's length.
-struct Memory {
-    const std::vector<uint8_t>* bytes;
-    std::size_t at = 0;
-};
-
-std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
-    auto* m = static_cast<Memory*>(source);
-    if (size == 0) return 0;
-    const std::size_t left = m->bytes->size() - m->at;
-    const std::size_t items = std::min(count, left / size);
-    std::memcpy(out, m->bytes->data() + m->at, items * size);
-    m->at += items * size;
-    return items;
-}
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<Memory*>(source);
-    const auto size = static_cast<ogg_int64_t>(m->bytes->size());
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m->at);
-    if (whence == SEEK_END) base = size;
-    if (offset < -base || offset > size - base) return -1;
-    m->at = static_cast<std::size_t>(base + offset);
-    return 0;
-}
-
-long TellMemory(void* source) {
-    return static_cast<long>(static_cast<Memory*>(source)->at);
-}
-
-std::string Reason(int error) {
-    switch (error) {
-        case OV_EREAD:
-            return "the file is truncated";
-        case OV_ENOTVORBIS:
-            return "not an Ogg Vorbis stream";
-        case OV_EVERSION:
-            return "an unknown Vorbis version";
-        case OV_EBADHEADER:
-        case OV_EBADLINK:
-            return "not a valid Vorbis stream";
-        case OV_EFAULT:
-            return "the decoder failed on it";
-        default:
-            return "decoder error " + std::to_string(error);
-    }
-}
+// The file is in memory already; the sync layer copies it in a page's worth at a time.
+constexpr std::size_t kFeedBytes = 4096;
 
 }  // namespace
 
 struct VorbisStream::Decoder {
-    Memory memory;
-    OggVorbis_File file{};
-    bool open = false;
+    const std::vector<uint8_t>* bytes = nullptr;
+    std::size_t fed = 0;
+    ogg_sync_state sync{};
+    ogg_stream_state stream{};
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    bool streamReady = false, dspReady = false, blockReady = false;
+    bool ended = false;
+    // Pages skipped for a bad checksum, lost packets and packets the codec refused.
+    bool damaged = false;
+
+    Decoder() {
+        ogg_sync_init(&sync);
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
     ~Decoder() {
-        if (open) ov_clear(&file);
+        if (blockReady) vorbis_block_clear(&block);
+        if (dspReady) vorbis_dsp_clear(&dsp);
+        if (streamReady) ogg_stream_clear(&stream);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        ogg_sync_clear(&sync);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // The next whole page of the file, of any stream; false at the end of the bytes.
+    bool NextPage(ogg_page& page) {
+        for (;;) {
+            const int got = ogg_sync_pageout(&sync, &page);
+            if (got == 1) return true;
+            if (got < 0) {
+                damaged = true;
+                continue;
+            }
+            if (fed == bytes->size()) return false;
+            const std::size_t n = std::min(kFeedBytes, bytes->size() - fed);
+            char* into = ogg_sync_buffer(&sync, static_cast<long>(n));
+            if (!into) return false;
+            std::memcpy(into, bytes->data() + fed, n);
+            ogg_sync_wrote(&sync, static_cast<long>(n));
+            fed += n;
+        }
+    }
+
+    // The next packet of our stream: 1, or 0 at its end. Pages of other streams are passed.
+    int NextPacket(ogg_packet& packet) {
+        for (;;) {
+            const int got = ogg_stream_packetout(&stream, &packet);
+            if (got == 1) return 1;
+            if (got < 0) {
+                damaged = true;
+                continue;
+            }
+            if (ended) return 0;
+            ogg_page page;
+            if (!NextPage(page)) return 0;
+            if (ogg_page_serialno(&page) != stream.serialno) continue;
+            if (ogg_stream_pagein(&stream, &page) != 0) damaged = true;
+            if (ogg_page_eos(&page)) ended = true;
+        }
+    }
+
+    // The three header packets of the first stream; a reason when they are not Vorbis.
+    const char* ReadHeaders() {
+        ogg_page page;
+        if (!NextPage(page) || !ogg_page_bos(&page)) return "not a valid Ogg stream";
+        if (ogg_stream_init(&stream, ogg_page_serialno(&page)) != 0) return "out of memory";
+        streamReady = true;
+        if (ogg_stream_pagein(&stream, &page) != 0) return "not a valid Ogg stream";
+        if (ogg_page_eos(&page)) ended = true;
+        for (int header = 0; header < 3; ++header) {
+            ogg_packet packet;
+            if (NextPacket(packet) != 1) return "the file is truncated";
+            if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0) {
+                return header == 0 ? "not an Ogg Vorbis stream" : "not a valid Vorbis stream";
+            }
+        }
+        if (vorbis_synthesis_init(&dsp, &info) != 0) return "not a valid Vorbis stream";
+        dspReady = true;
+        if (vorbis_block_init(&dsp, &block) != 0) return "out of memory";
+        blockReady = true;
+        return nullptr;
+    }
+
+    // The position stated by the stream's last page with one, read over the whole file.
+    std::size_t StatedFrames() const {
+        ogg_sync_state all;
+        ogg_sync_init(&all);
+        ogg_int64_t last = 0;
+        char* into = ogg_sync_buffer(&all, static_cast<long>(bytes->size()));
+        if (into) {
+            std::memcpy(into, bytes->data(), bytes->size());
+            ogg_sync_wrote(&all, static_cast<long>(bytes->size()));
+            ogg_page page;
+            for (int got; (got = ogg_sync_pageout(&all, &page)) != 0;) {
+                if (got == 1 && ogg_page_serialno(&page) == stream.serialno &&
+                    ogg_page_granulepos(&page) >= 0) {
+                    last = ogg_page_granulepos(&page);
+                }
+            }
+        }
+        ogg_sync_clear(&all);
+        return static_cast<std::size_t>(last);
     }
 };
 
@@ -78,51 +135,49 @@ VorbisStream::~VorbisStream() = default;
 std::unique_ptr<VorbisStream> VorbisStream::Open(const std::vector<uint8_t>& bytes,
                                                  std::string& reason) {
     auto decoder = std::make_unique<Decoder>();
-    decoder->memory.bytes = &bytes;
-    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    if (const int error =
-            ov_open_callbacks(&decoder->memory, &decoder->file, nullptr, 0, callbacks);
-        error != 0) {
-        // A failed open has already cleared what it made.
-        reason = Reason(error);
+    decoder->bytes = &bytes;
+    if (const char* problem = decoder->ReadHeaders()) {
+        reason = problem;
         return nullptr;
     }
-    decoder->open = true;
-    const vorbis_info* info = ov_info(&decoder->file, -1);
-    if (!info) {
-        reason = "not a valid Vorbis stream";
-        return nullptr;
-    }
+    const int channels = decoder->info.channels;
+    const long rate = decoder->info.rate;
+    const std::size_t stated = decoder->StatedFrames();
     std::unique_ptr<VorbisStream> stream(new VorbisStream(std::move(decoder)));
-    stream->channels_ = info->channels;
-    stream->sampleRate_ =
-        info->rate > 0 && info->rate <= 0x7fffffff ? static_cast<int>(info->rate) : 0;
-    const ogg_int64_t total = ov_pcm_total(&stream->decoder_->file, -1);
-    stream->statedFrames_ = total > 0 ? static_cast<std::size_t>(total) : 0;
+    stream->channels_ = channels;
+    stream->sampleRate_ = rate > 0 && rate <= 0x7fffffff ? static_cast<int>(rate) : 0;
+    stream->statedFrames_ = stated;
     return stream;
 }
 
 int VorbisStream::Read(int16_t* out, int maxFrames, std::string& reason) {
-    const int frameBytes = channels_ * static_cast<int>(sizeof(int16_t));
+    Decoder& d = *decoder_;
     for (;;) {
-        int link = 0;
-        const long got = ov_read(&decoder_->file, reinterpret_cast<char*>(out),
-                                 maxFrames * frameBytes, 0, 2, 1, &link);
-        // A hole is a page lost to damage: vorbisfile goes on past it, and so do we.
-        if (got == OV_HOLE) continue;
-        if (got < 0) {
-            reason = Reason(static_cast<int>(got));
-            return -1;
+        float** pcm = nullptr;
+        const int ready = vorbis_synthesis_pcmout(&d.dsp, &pcm);
+        if (ready > 0) {
+            const int frames = std::min(ready, maxFrames);
+            for (int f = 0; f < frames; ++f) {
+                for (int c = 0; c < channels_; ++c) {
+                    const long v = std::lrint(pcm[c][f] * 32768.f);
+                    *out++ = static_cast<int16_t>(std::clamp(v, -32768L, 32767L));
+                }
+            }
+            vorbis_synthesis_read(&d.dsp, frames);
+            return frames;
         }
-        if (got == 0) return 0;
-        // A chained file can switch to another stream; the clip has one format throughout.
-        const vorbis_info* info = ov_info(&decoder_->file, link);
-        if (!info || info->channels != channels_ || info->rate != sampleRate_) {
-            reason = "its chained streams change channels or rate";
-            return -1;
+        ogg_packet packet;
+        if (d.NextPacket(packet) != 1) break;
+        // A packet the codec refuses is skipped, as a lost page is: the rest still plays.
+        if (vorbis_synthesis(&d.block, &packet) == 0) {
+            vorbis_synthesis_blockin(&d.dsp, &d.block);
+        } else {
+            d.damaged = true;
         }
-        return static_cast<int>(got / frameBytes);
     }
+    if (!d.damaged) return 0;
+    reason = "some of its pages are damaged";
+    return -1;
 }
 
 }  // namespace engine
