@@ -39,8 +39,8 @@ class FontFace {
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }
     float lineGap() const { return lineGap_; }
-    // The advance adjustment between two code points, pixels.
-    float Kern(uint32_t a, uint32_t b) const;
+    // The advance adjustment of `first` before each of `next`, pixels: out[i] for next[i].
+    void Kern(uint32_t first, const std::vector<uint32_t>& next, std::vector<float>& out) const;
     // Empty when the font has no glyph for the code point; a space bakes with no pixels.
     std::optional<Glyph> Bake(uint32_t codepoint);
 

@@ -61,10 +61,14 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
     return font;
 }
 
-float FontFace::Kern(uint32_t a, uint32_t b) const {
-    const int k =
-        stbtt_GetCodepointKernAdvance(&rasteriser_->info, static_cast<int>(a), static_cast<int>(b));
-    return static_cast<float>(k) * rasteriser_->scale;
+void FontFace::Kern(uint32_t first, const std::vector<uint32_t>& next,
+                    std::vector<float>& out) const {
+    out.resize(next.size());
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const int k = stbtt_GetCodepointKernAdvance(&rasteriser_->info, static_cast<int>(first),
+                                                    static_cast<int>(next[i]));
+        out[i] = static_cast<float>(k) * rasteriser_->scale;
+    }
 }
 
 std::optional<FontFace::Glyph> FontFace::Bake(uint32_t codepoint) {

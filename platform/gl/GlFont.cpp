@@ -62,12 +62,14 @@ bool GlFont::Load(const std::string& path) {
     descent_ = face->descent();
     lineGap_ = face->lineGap();
 
-    asciiKern_.assign(static_cast<std::size_t>(kAscii * kAscii), 0.f);
-    for (int a = 0; a < kAscii; ++a) {
-        for (int b = 0; b < kAscii; ++b) {
-            asciiKern_[static_cast<std::size_t>(a * kAscii + b)] = face->Kern(
-                static_cast<uint32_t>(a) + kFirstAscii, static_cast<uint32_t>(b) + kFirstAscii);
-        }
+    asciiKern_.clear();
+    asciiKern_.reserve(static_cast<std::size_t>(kAscii * kAscii));
+    std::vector<uint32_t> ascii(kAscii);
+    for (int i = 0; i < kAscii; ++i) ascii[i] = kFirstAscii + static_cast<uint32_t>(i);
+    std::vector<float> row;
+    for (const uint32_t a : ascii) {
+        face->Kern(a, ascii, row);
+        asciiKern_.insert(asciiKern_.end(), row.begin(), row.end());
     }
     face_ = std::move(face);
 
