@@ -1,41 +1,21 @@
 // libFuzzer entry: the picture loader on any file gives a whole texture or nothing with one
-// error line, and never crashes, leaks or reads outside the file. The input goes through a
-// real file, since the loader reads folders as the game does.
-#include <unistd.h>
-
+// error line, and never crashes, leaks or reads outside the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
 
 #include "engine/assets/Resources.h"
 #include "engine/services/Log.h"
+#include "fuzz/ScratchFile.h"
 
 namespace {
 
-// A private folder holding one resource folder with one picture in it, gone at exit.
-struct Scratch {
-    std::filesystem::path root;
-    Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "critter-picture-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        std::filesystem::create_directory(root / "pictures");
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-};
-
 int g_errors = 0;
-const Scratch& TheScratch() {
-    static const Scratch scratch;
-    return scratch;
+
+const engine::fuzz::ScratchFile& Picture() {
+    static const engine::fuzz::ScratchFile file("pictures", "Picture.png");
+    return file;
 }
 
 }  // namespace
@@ -45,16 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetCapture([](engine::LogLevel level, std::string_view) {
         if (level == engine::LogLevel::Error) ++g_errors;
     });
-    engine::Resources::SetRoot(TheScratch().root.string());
+    engine::Resources::SetRoot(Picture().root());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(TheScratch().root / "pictures" / "Picture.png",
-                          std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    Picture().Write(data, size);
     g_errors = 0;
     engine::Resources::Clear();
     const auto& textures = engine::Resources::LoadAll("pictures");
