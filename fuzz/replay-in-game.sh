@@ -6,22 +6,25 @@
 #   fuzz/replay-in-game.sh [--window] GAME ASSETS ASSET INPUT_DIR...
 # ASSET is the file replaced, relative to ASSETS (sounds/SoundClick.ogg,
 # font/Quicksand-Bold.ttf, ui/glyph-back.png). Headless runs of 5 frames; with --window the
-# window build draws 5 frames under Xvfb instead (tests/window/run-under-xvfb.sh). Runs four
-# at a time; CRITTER_REPLAY_JOBS sets another number. The odd runs are listed by input.
+# window build draws 5 frames instead, on $DISPLAY or else on one private Xvfb display
+# (tests/window/run-under-xvfb.sh). Runs four at a time; CRITTER_REPLAY_JOBS sets another
+# number. The odd runs are listed by input.
 set -uo pipefail
 
 window=0
 if [ "${1:-}" = --window ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    exec "$(dirname "$0")/../tests/window/run-under-xvfb.sh" "$0" "$@"
+  fi
   window=1
   shift
 fi
 if [ $# -lt 4 ]; then
-  sed -n '2,11p' "$0" >&2
+  sed -n '2,12p' "$0" >&2
   exit 2
 fi
 game=$(realpath "$1") assets=$(realpath "$2") asset=$3
 shift 3
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,11 +36,7 @@ replay() {
   cp -r "$assets" "$dir/assets"
   cp "$input" "$dir/assets/$asset"
   local cmd=("$game" --frames 5 --assets "$dir/assets" --prefs "$dir/prefs")
-  if [ "$window" = 1 ]; then
-    cmd=("$here/../tests/window/run-under-xvfb.sh" "${cmd[@]}")
-  else
-    cmd+=(--headless)
-  fi
+  [ "$window" = 1 ] || cmd+=(--headless)
   ALSOFT_DRIVERS=null "${cmd[@]}" >"$dir/out" 2>"$dir/err"
   local code=$? how
   if [ $code -gt 128 ] && [ $code -lt 160 ]; then
@@ -49,7 +48,7 @@ replay() {
   rm -rf "$dir"
 }
 export -f replay
-export game assets asset window here work
+export game assets asset window work
 
 find "$@" -maxdepth 1 -type f -print0 |
   xargs -0 -n 1 -P "${CRITTER_REPLAY_JOBS:-4}" bash -c 'replay "$1"' _ >"$work/results"

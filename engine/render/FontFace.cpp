@@ -20,6 +20,9 @@ namespace {
 
 // Outlines as drawn, without hinting: the glyphs are scaled far from the bake size anyway.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+// Four lines, in 26.6 pixels at the bake size: no letter of a usable font is this large, and
+// the field of one that is would take much of the atlas, and of the memory.
+constexpr FT_Pos kLargestLetter = static_cast<FT_Pos>(4 * FontFace::kBakePixels * 64);
 
 }  // namespace
 
@@ -80,12 +83,17 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
     font->lineGap_ = static_cast<float>(face->height - extent) * scale;
     if (font->lineGap_ < 0.f) font->lineGap_ = 0.f;
     // Every printable ASCII letter is read once now, so a damaged outline ends the start
-    // instead of turning up as a blank letter mid-game.
+    // instead of turning up as a blank letter mid-game. A letter many lines tall is damage
+    // too: a few of them would fill the glyph atlas.
     if (FT_Get_Char_Index(face, '?') == 0) return refuse("it has no '?' glyph");
     for (FT_ULong c = 32; c < 127; ++c) {
         const FT_UInt index = FT_Get_Char_Index(face, c);
-        if (index != 0 && FT_Load_Glyph(face, index, kLoadFlags) != 0) {
-            return refuse(std::string("its glyph for '") + static_cast<char>(c) + "' is damaged");
+        if (index == 0) continue;
+        const std::string letter = std::string("its glyph for '") + static_cast<char>(c) + "'";
+        if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return refuse(letter + " is damaged");
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        if (m.width > kLargestLetter || m.height > kLargestLetter) {
+            return refuse(letter + " is four lines tall or wide");
         }
     }
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
@@ -146,8 +154,10 @@ std::optional<FontFace::Glyph> FontFace::Bake(uint32_t codepoint) {
     g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.f;
     // The field is made from the glyph's coverage bitmap: four times quicker than from the
     // outline, which would make the first screen wait, and as close to the browser build's.
-    // An empty outline (a space) has no field; a damaged one renders nothing.
-    if (slot->outline.n_points == 0 || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+    // An empty outline (a space) has no field, and a damaged or huge one is left blank.
+    if (slot->outline.n_points == 0 || slot->metrics.width > kLargestLetter ||
+        slot->metrics.height > kLargestLetter ||
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
         FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) {
         return g;
     }
