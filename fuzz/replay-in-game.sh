@@ -37,7 +37,8 @@ replay() {
   cp "$input" "$dir/assets/$asset"
   local cmd=("$game" --frames 5 --assets "$dir/assets" --prefs "$dir/prefs")
   [ "$window" = 1 ] || cmd+=(--headless)
-  ALSOFT_DRIVERS=null "${cmd[@]}" >"$dir/out" 2>"$dir/err"
+  # The braces keep the shell's own note of a crash out of the tally's output.
+  { ALSOFT_DRIVERS=null "${cmd[@]}" >"$dir/out" 2>"$dir/err"; } 2>/dev/null
   local code=$? how
   if [ $code -gt 128 ] && [ $code -lt 160 ]; then
     how="signal-$(kill -l $((code - 128)))"
