@@ -1,8 +1,7 @@
-// Resource folders: PNG files decoded with stb_image, cached per folder name.
+// Resource folders: PNG files decoded by PictureDecoder, cached per folder name.
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,14 +11,9 @@
 #endif
 
 #include "engine/assets/AssetFolder.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/assets/ReadAsset.h"
 #include "engine/services/Log.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-// Files are read by ReadAsset, with its checks; the decoder only sees bytes.
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace engine {
 namespace {
@@ -36,11 +30,6 @@ std::map<std::string, Folder>& Cache() {
 
 // Our pictures are a few hundred kilobytes; a file this large is not one of them.
 constexpr std::size_t kMaxPictureBytes = 64u << 20;
-static_assert(kMaxPictureBytes <= INT_MAX, "the decoder takes an int length");
-
-// Pixels on a side: our largest picture is a few hundred, and a small file can state a size
-// that decodes to gigabytes, so the size is checked before anything is decoded.
-constexpr int kMaxPictureSide = 8192;
 
 struct Decoded {
     std::optional<Texture> texture;
@@ -55,26 +44,14 @@ Decoded Decode(const std::filesystem::path& p) {
         out.error = "cannot read picture " + file.error;
         return out;
     }
-    int w = 0, h = 0, n = 0;
-    const int size = static_cast<int>(file.bytes.size());
-    if (stbi_info_from_memory(file.bytes.data(), size, &w, &h, &n) &&
-        (w > kMaxPictureSide || h > kMaxPictureSide)) {
-        out.error = "cannot decode picture " + p.string() + ": " + std::to_string(w) + "x" +
-                    std::to_string(h) + " pixels, more than " + std::to_string(kMaxPictureSide) +
-                    " on a side";
+    std::string error;
+    std::optional<Texture> tex = PictureDecoder::Decode(file.bytes, error);
+    if (!tex) {
+        out.error = "cannot decode picture " + p.string() + ": " + error;
         return out;
     }
-    unsigned char* data = stbi_load_from_memory(file.bytes.data(), size, &w, &h, &n, 4);
-    if (!data) {
-        out.error = "cannot decode picture " + p.string();
-        return out;
-    }
-    Texture& tex = out.texture.emplace();
-    tex.name = p.stem().string();
-    tex.width = w;
-    tex.height = h;
-    tex.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
+    tex->name = p.stem().string();
+    out.texture = std::move(tex);
     return out;
 }
 

@@ -1,22 +1,14 @@
-// Ogg Vorbis decoding through stb_vorbis; the one place its implementation is compiled.
+// Ogg Vorbis files decoded whole, with the limits and error lines every decoder shares.
 #include "engine/audio/OggDecoder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/services/Log.h"
-
-// The decoder is third-party C; its warnings are not ours to fix.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#include <stb_vorbis.h>
-#pragma GCC diagnostic pop
-// stb_vorbis leaves one-letter macros behind that would rename our identifiers.
-#undef L
-#undef C
-#undef R
 
 namespace engine {
 namespace {
@@ -29,30 +21,8 @@ constexpr std::size_t kMaxSoundBytes = 16u << 20;
 // which a damaged file can set to billions) or decodes past it is refused.
 constexpr std::size_t kMaxSoundFrames = std::size_t{15} * 60 * 48000;
 
-// stb_vorbis reports failures as numbers; these are the ones a bad file can cause.
-std::string Reason(int error) {
-    switch (error) {
-        case VORBIS_outofmem:
-            return "out of memory";
-        case VORBIS_unexpected_eof:
-        case VORBIS_cant_find_last_page:
-            return "the file is truncated";
-        case VORBIS_missing_capture_pattern:
-            return "not an Ogg stream";
-        case VORBIS_invalid_first_page:
-        case VORBIS_invalid_setup:
-        case VORBIS_invalid_stream:
-        case VORBIS_invalid_stream_structure_version:
-            return "not a valid Vorbis stream";
-        case VORBIS_ogg_skeleton_not_supported:
-            return "Ogg skeleton streams are not supported";
-        default:
-            return "decoder error " + std::to_string(error);
-    }
-}
-
 // An Ogg stream ends with a page flagged end-of-stream that ends exactly at the end of the
-// file. stb_vorbis stops quietly at the last whole page, so a file cut short would
+// file. A decoder stops quietly at the last whole page, so a file cut short would
 // otherwise play shortened without a word.
 bool EndsWithLastPage(const std::vector<uint8_t>& b) {
     constexpr size_t kHeader = 27;
@@ -86,69 +56,57 @@ std::optional<AudioClip> OggDecoder::Load(const std::string& path) {
 
 std::optional<AudioClip> OggDecoder::Decode(const std::vector<uint8_t>& bytes,
                                             const std::string& name) {
-    if (bytes.empty()) {
-        Log::Error("cannot decode sound " + name + ": the file is empty");
+    const auto refuse = [&name](const std::string& why) {
+        Log::Error("cannot decode sound " + name + ": " + why);
         Resources::MarkBroken(name);
         return std::nullopt;
+    };
+    if (bytes.empty()) return refuse("the file is empty");
+    // Said apart from a damaged stream: a file of another kind is a different mistake.
+    constexpr uint8_t kCapture[] = {'O', 'g', 'g', 'S'};
+    if (bytes.size() < std::size(kCapture) ||
+        !std::equal(std::begin(kCapture), std::end(kCapture), bytes.begin())) {
+        return refuse("not an Ogg stream");
     }
-    int error = 0;
-    stb_vorbis* v =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!v) {
-        Log::Error("cannot decode sound " + name + ": " + Reason(error));
-        Resources::MarkBroken(name);
-        return std::nullopt;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    std::string reason;
+    const std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes, reason);
+    if (!stream) return refuse(reason);
     // The audio sources play mono and stereo only.
-    if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0) {
-        Log::Error("cannot decode sound " + name + ": " + std::to_string(info.channels) +
-                   " channels (only mono and stereo play)");
-        Resources::MarkBroken(name);
-        stb_vorbis_close(v);
-        return std::nullopt;
+    if (stream->channels() < 1 || stream->channels() > 2 || stream->sampleRate() <= 0) {
+        return refuse(std::to_string(stream->channels()) + " channels at " +
+                      std::to_string(stream->sampleRate()) + " Hz (only mono and stereo play)");
     }
-    const std::size_t stated = stb_vorbis_stream_length_in_samples(v);
+    const std::size_t stated = stream->statedFrames();
     if (stated > kMaxSoundFrames) {
-        Log::Error("cannot decode sound " + name + ": its stream says it holds " +
-                   std::to_string(stated) + " samples, more than " +
-                   std::to_string(kMaxSoundFrames));
-        Resources::MarkBroken(name);
-        stb_vorbis_close(v);
-        return std::nullopt;
+        return refuse("its stream says it holds " + std::to_string(stated) +
+                      " samples, more than " + std::to_string(kMaxSoundFrames));
     }
     AudioClip clip;
     clip.name = name;
-    clip.sampleRate = static_cast<int>(info.sample_rate);
-    clip.channels = info.channels;
-    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    clip.sampleRate = stream->sampleRate();
+    clip.channels = stream->channels();
+    const std::size_t channels = static_cast<std::size_t>(clip.channels);
     clip.samples.reserve(stated * channels);
-    short chunk[4096];
+    int16_t chunk[4096];
+    const int chunkFrames = static_cast<int>(std::size(chunk) / channels);
+    bool damaged = false;
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            v, info.channels, chunk, static_cast<int>(std::size(chunk)));
+        const int frames = stream->Read(chunk, chunkFrames, reason);
+        if (frames < 0) damaged = true;
         if (frames <= 0) break;
-        clip.samples.insert(clip.samples.end(), chunk, chunk + frames * info.channels);
+        clip.samples.insert(clip.samples.end(), chunk, chunk + frames * clip.channels);
         // Tiny packets can each decode to thousands of samples, so the file's size alone
         // does not bound what it decodes to.
         if (clip.samples.size() > kMaxSoundFrames * channels) {
-            Log::Error("cannot decode sound " + name + ": it decodes to more than " +
-                       std::to_string(kMaxSoundFrames) + " samples");
-            Resources::MarkBroken(name);
-            stb_vorbis_close(v);
-            return std::nullopt;
+            return refuse("it decodes to more than " + std::to_string(kMaxSoundFrames) +
+                          " samples");
         }
     }
-    stb_vorbis_close(v);
-    if (clip.samples.empty()) {
-        Log::Error("cannot decode sound " + name + ": it holds no audio");
-        Resources::MarkBroken(name);
-        return std::nullopt;
-    }
+    if (clip.samples.empty()) return refuse(damaged ? reason : "it holds no audio");
     // A damaged stream still plays up to the damage, which beats silence; say so once.
-    if (!EndsWithLastPage(bytes)) {
-        Log::Error("sound " + name + " is truncated: only " + std::to_string(clip.lengthSeconds()) +
-                   " s could be decoded");
+    if (damaged || !EndsWithLastPage(bytes)) {
+        Log::Error("sound " + name + " is " + (damaged ? "damaged (" + reason + ")" : "truncated") +
+                   ": only " + std::to_string(clip.lengthSeconds()) + " s could be decoded");
         Resources::MarkBroken(name);
     }
     return clip;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
-#include "engine/render/FontFile.h"
+#include "engine/render/FontFace.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,7 @@ void Fonts::SetDefault(std::string ttfPath) {
 }
 
 bool Fonts::Require(std::string ttfPath) {
-    if (!FontFile::Load(ttfPath)) return false;
+    if (!FontFace::Load(ttfPath)) return false;
     SetDefault(std::move(ttfPath));
     return true;
 }

@@ -10,8 +10,8 @@ namespace engine {
 class Fonts {
   public:
     static void SetDefault(std::string ttfPath);
-    // The game's own font: read and checked now, and made the default when it is usable;
-    // otherwise false after FontFile's error line naming it (the file is marked broken).
+    // The game's own font: read and parsed now, and made the default when it is usable;
+    // otherwise false after FontFace's error line naming it (the file is marked broken).
     static bool Require(std::string ttfPath);
     // The file text is drawn with; empty when none of the candidates exists.
     static std::string DefaultPath();

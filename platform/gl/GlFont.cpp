@@ -1,30 +1,19 @@
-// Signed-distance-field glyph baking with stb_truetype, atlas packing and text layout.
+// The glyph atlas the font's distance fields are packed into, and text layout.
 #include "platform/gl/GlFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "engine/render/FontFile.h"
+#include "engine/render/FontFace.h"
 #include "engine/services/Log.h"
-
-// Private to this file: the functions are static, so no other user of stb_truetype in the
-// program can clash with them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
 
-// Glyphs are baked this many pixels from ascent to descent. The distance field reaches
-// kPadding pixels out from each edge (value 0 there), kDistanceScale value steps per pixel.
-constexpr float kBakePixels = 48.f;
-constexpr int kPadding = 8;
-constexpr float kDistanceScale = 128.f / kPadding;
+constexpr float kBakePixels = FontFace::kBakePixels;
+// The distance field's value steps per bake pixel.
+constexpr float kDistanceScale = 128.f / FontFace::kPadding;
 // About three hundred glyphs at the bake size: far more than the game's texts use.
 constexpr int kAtlasSize = 1024;
 
@@ -60,12 +49,6 @@ uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-struct GlFont::Face {
-    FontFile file;  // stb_truetype reads the bytes in place
-    stbtt_fontinfo info{};
-    float scale = 0.f;
-};
-
 GlFont::GlFont() = default;
 
 GlFont::~GlFont() {
@@ -73,30 +56,20 @@ GlFont::~GlFont() {
 }
 
 bool GlFont::Load(const std::string& path) {
-    std::optional<FontFile> file = FontFile::Load(path);
-    if (!file) return false;
-    auto face = std::make_unique<Face>(Face{std::move(*file), {}, 0.f});
-    const unsigned char* data = face->file.bytes().data();
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
-        Log::Error("renderer: cannot use font " + path + ": stb_truetype cannot read it");
-        return false;
-    }
-    face->scale = stbtt_ScaleForPixelHeight(&face->info, kBakePixels);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
-    ascent_ = static_cast<float>(ascent) * face->scale;
-    descent_ = static_cast<float>(descent) * face->scale;
-    lineGap_ = static_cast<float>(gap) * face->scale;
+    std::unique_ptr<FontFace> face = FontFace::Load(path);
+    if (!face) return false;
+    ascent_ = face->ascent();
+    descent_ = face->descent();
+    lineGap_ = face->lineGap();
 
-    asciiKern_.assign(static_cast<std::size_t>(kAscii * kAscii), 0.f);
-    for (int a = 0; a < kAscii; ++a) {
-        for (int b = 0; b < kAscii; ++b) {
-            const int k = stbtt_GetCodepointKernAdvance(
-                &face->info, a + static_cast<int>(kFirstAscii), b + static_cast<int>(kFirstAscii));
-            asciiKern_[static_cast<std::size_t>(a * kAscii + b)] =
-                static_cast<float>(k) * face->scale;
-        }
+    asciiKern_.clear();
+    asciiKern_.reserve(static_cast<std::size_t>(kAscii * kAscii));
+    std::vector<uint32_t> ascii(kAscii);
+    for (int i = 0; i < kAscii; ++i) ascii[i] = kFirstAscii + static_cast<uint32_t>(i);
+    std::vector<float> row;
+    for (const uint32_t a : ascii) {
+        face->Kern(a, ascii, row);
+        asciiKern_.insert(asciiKern_.end(), row.begin(), row.end());
     }
     face_ = std::move(face);
 
@@ -128,17 +101,13 @@ bool GlFont::Load(const std::string& path) {
 }
 
 int GlFont::Bake(uint32_t codepoint) {
-    const int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint != ' ') return -1;
+    const std::optional<FontFace::Glyph> baked = face_->Bake(codepoint);
+    if (!baked) return -1;
     Glyph g;
     g.codepoint = codepoint;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&face_->info, index, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * face_->scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&face_->info, face_->scale, index, kPadding, 128,
-                                           kDistanceScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
+    g.advance = baked->advance;
+    const int w = baked->width, h = baked->height;
+    if (w > 0 && h > 0) {
         if (shelfX_ + w > kAtlasSize) {
             shelfX_ = 0;
             shelfY_ += shelfHeight_ + 1;
@@ -151,12 +120,12 @@ int GlFont::Bake(uint32_t codepoint) {
             glBindTexture(GL_TEXTURE_2D, atlas_);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE,
-                            sdf);
+                            baked->sdf.data());
             g.visible = true;
-            g.x0 = static_cast<float>(xoff);
-            g.x1 = static_cast<float>(xoff + w);
-            g.y1 = static_cast<float>(-yoff);
-            g.y0 = static_cast<float>(-yoff - h);
+            g.x0 = static_cast<float>(baked->left);
+            g.x1 = static_cast<float>(baked->left + w);
+            g.y1 = static_cast<float>(-baked->top);
+            g.y0 = static_cast<float>(-baked->top - h);
             const float size = static_cast<float>(kAtlasSize);
             g.uvTopLeft =
                 glm::vec2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) / size;
@@ -166,7 +135,6 @@ int GlFont::Bake(uint32_t codepoint) {
             shelfHeight_ = std::max(shelfHeight_, h);
         }
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     glyphs_.push_back(g);
     const int at = static_cast<int>(glyphs_.size()) - 1;
     if (codepoint < 256) {

@@ -1,4 +1,4 @@
-// A TrueType font as a signed-distance-field glyph atlas (stb_truetype), each glyph baked once
+// A TrueType font as a signed-distance-field glyph atlas (FontFace), each glyph baked once
 // at one size: the distance field keeps edges crisp at every size the canvas scale or a 3D
 // label asks for, and lets outlines be drawn from the same glyphs. Also lays text out: lines broken
 // at '\n' and, when asked, at spaces to fit a width; each line and the block aligned in a box.
@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/FontFace.h"
 #include "engine/render/TextAnchor.h"
 
 namespace engine {
@@ -57,7 +58,6 @@ class GlFont {
     float OutlineEdge(float thickness, float size) const;
 
   private:
-    struct Face;  // the parsed font, kept for baking
     struct Glyph {
         uint32_t codepoint = 0;
         float advance = 0.f;       // bake pixels
@@ -78,7 +78,7 @@ class GlFont {
     float MeasureBake(std::string_view text, std::size_t begin, std::size_t end);
     void BreakLines(std::string_view text, bool wrap, float maxWidthBake);
 
-    std::unique_ptr<Face> face_;
+    std::unique_ptr<FontFace> face_;  // kept for baking
     std::string path_;
     GLuint atlas_ = 0;
     std::vector<Glyph> glyphs_;                           // in baking order

@@ -20,8 +20,7 @@
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPointer.h"
 #else
-#include <stb_image.h>
-
+#include "engine/assets/PictureDecoder.h"
 #include "engine/assets/ReadAsset.h"
 #include "engine/assets/Resources.h"
 #endif
@@ -101,10 +100,8 @@ bool IsSoftwareRasteriser(GLFWwindow* w) {
 void SetWindowIcon(GLFWwindow* w) {
     constexpr int kSizes[] = {16, 32, 48, 64, 128};
     const std::string dir = Resources::root() + "/app-icon/";
-    std::vector<GLFWimage> images;
+    std::vector<Texture> pictures;
     for (int size : kSizes) {
-        GLFWimage image{};
-        int channels = 0;
         const std::string path = dir + std::to_string(size) + ".png";
         // An icon is a few kilobytes.
         const FileBytes file = ReadAsset(path, 1u << 20);
@@ -113,16 +110,18 @@ void SetWindowIcon(GLFWwindow* w) {
             Resources::MarkBroken(path);
         }
         if (!file.ok()) continue;
-        image.pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                             &image.width, &image.height, &channels, 4);
-        if (image.pixels) images.push_back(image);
+        std::string error;
+        if (std::optional<Texture> tex = PictureDecoder::Decode(file.bytes, error)) {
+            pictures.push_back(std::move(*tex));
+        }
     }
-    if (images.empty()) {
+    if (pictures.empty()) {
         Log::Info("window: no icon in " + dir);
         return;
     }
+    std::vector<GLFWimage> images;
+    for (Texture& tex : pictures) images.push_back({tex.width, tex.height, tex.rgba.data()});
     glfwSetWindowIcon(w, static_cast<int>(images.size()), images.data());
-    for (GLFWimage& image : images) stbi_image_free(image.pixels);
 }
 #endif
 

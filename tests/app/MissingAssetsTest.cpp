@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,19 @@ class MissingAssetsTest : public engine::GeneratedAssets {
         return file;
     }
 
+    // A fresh copy of the build's assets, the middle half of one file replaced by random
+    // bytes: a file of the right kind and length whose inside is damaged.
+    fs::path ScrambledCopy(const std::string& relative, unsigned seed) {
+        const fs::path file = DamagedCopy(relative, false);
+        std::string bytes = testing::ReadText(Path(relative));
+        std::mt19937 random(seed);
+        for (std::size_t i = bytes.size() / 4; i < bytes.size() * 3 / 4; ++i) {
+            bytes[i] = static_cast<char>(random());
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        return file;
+    }
+
     Ran RunOn(const fs::path& assets) {
         return RunGame(dir_, {"--headless", "--frames", "5", "--seed", "1", "--assets",
                               assets.string(), "--prefs", (dir_ / "data/prefs").string()});
@@ -131,6 +145,22 @@ TEST_F(MissingAssetsTest, ADeletedOrCutShortPictureFontOrSoundEndsTheRunNamingTh
 
 // A broken asset ends the run with this code.
 constexpr int kBrokenAssets = 3;
+
+// The decoders read what is inside the file, not only its headers: damage there is found
+// at start, in every mode, and said by name, never a crash.
+TEST_F(MissingAssetsTest, APictureFontOrSoundWithItsMiddleHalfScrambledEndsTheRunNamingTheFile) {
+    const char* const files[] = {"font/Quicksand-Bold.ttf", "sounds/SoundClick.ogg",
+                                 "sounds/SoundBG.ogg", "ui/glyph-back.png", "Images1/00-cat.png"};
+    for (const char* relative : files) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::string(relative) + ", seed " + std::to_string(seed));
+            const fs::path file = ScrambledCopy(relative, seed);
+            const Ran ran = RunOn(dir_ / "assets");
+            ExpectOneErrorNaming(ran, file.string());
+            EXPECT_EQ(ran.code, kBrokenAssets) << ran.err;
+        }
+    }
+}
 
 TEST_F(MissingAssetsTest, AFolderAFifoADeviceOrAnOversizedFileInPlaceOfAnAssetEndsTheRunNamingIt) {
     enum class Kind { Folder, Fifo, DevZero, Oversized };

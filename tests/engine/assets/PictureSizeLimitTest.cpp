@@ -55,7 +55,15 @@ class PictureSizeLimitTest : public ::testing::Test {
         for (const uint32_t v : {width, height}) {
             for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
         }
-        b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // RGBA, 8 bits; checksum unread
+        b.insert(b.end(), {8, 6, 0, 0, 0});  // RGBA, 8 bits
+        // The header's checksum is made good, so only the size can be what is refused.
+        uint32_t crc = 0xffffffffu;
+        for (std::size_t i = 12; i < b.size(); ++i) {
+            crc ^= b[i];
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1) ? 0xedb88320u : 0u);
+        }
+        crc ^= 0xffffffffu;
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(crc >> shift));
         b.insert(b.end(),
                  {0, 0, 0, 8, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0, 0, 0, 1, 0, 0, 0, 0, 0});
         b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
