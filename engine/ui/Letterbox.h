@@ -15,6 +15,11 @@ struct Letterbox {
     // The widest view, as width to height.
     static constexpr int kWidestWidth = 55;
     static constexpr int kWidestHeight = 72;
+    // The smallest window every screen still works in, its view as large: narrower, the ad
+    // strip (50 pixels tall below 360 wide, as a phone's banner is) covers the level
+    // selection's page arrows; 472 is the height whose widest view is 360 wide.
+    static constexpr int kSmallestWidth = 360;
+    static constexpr int kSmallestHeight = 472;
 
     glm::ivec2 origin{0};  // the view's top left corner in framebuffer pixels
     glm::ivec2 size{0};    // the view in framebuffer pixels: what the game lays out for
