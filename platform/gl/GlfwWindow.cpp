@@ -80,6 +80,9 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, glm::ivec2 size, const A
 #ifndef __EMSCRIPTEN__
     // Shown once placed, so a remembered window never flashes up where it was not.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // Fullscreen stays up when another monitor's window takes the focus: a player looking
+    // up something beside the board should not find the game minimised.
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
     // The launcher entry's StartupWMClass: docks and task bars match the window to it.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, "app.critterlink.game");
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "critter-link");
@@ -199,8 +202,8 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
     }
 
     glm::ivec2 size{config.width, config.height};
-    std::optional<WindowGeometry> remembered;
 #ifndef __EMSCRIPTEN__
+    std::optional<WindowGeometry> remembered;
     if (!config.geometryPath.empty()) remembered = WindowGeometry::Load(config.geometryPath);
     if (remembered && !remembered->FitsOneOf(WorkAreas())) {
         const WindowGeometry::Rect& r = remembered->windowed;
@@ -446,8 +449,10 @@ WindowGeometry GlfwWindow::Geometry() const {
     if (fullscreen_) {
         g.windowed = windowed_;
     } else {
+        // Asked of the window system: a resize the run ended before handling still counts.
         glfwGetWindowPos(handle_, &g.windowed.position.x, &g.windowed.position.y);
-        g.windowed.size = window_;
+        glfwGetWindowSize(handle_, &g.windowed.size.x, &g.windowed.size.y);
+        if (g.windowed.size.x <= 0 || g.windowed.size.y <= 0) g.windowed.size = window_;
     }
     return g;
 }
