@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/assets/ReadFile.h"
 #include "engine/services/Log.h"
+#include "engine/services/XdgFolder.h"
 
 namespace engine {
 namespace {
@@ -90,16 +90,8 @@ std::string WindowGeometry::Format() const {
 }
 
 std::string WindowGeometry::DefaultPath() {
-    const auto under = [](const char* name, const char* suffix) -> std::string {
-        const char* value = std::getenv(name);
-        if (!value || value[0] != '/') return {};
-        std::string dir = value;
-        while (!dir.empty() && dir.back() == '/') dir.pop_back();
-        return dir + suffix;
-    };
-    std::string path = under("XDG_CONFIG_HOME", "/critter-link/window");
-    if (path.empty()) path = under("HOME", "/.config/critter-link/window");
-    return path;
+    const std::string config = XdgFolder::Of("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? std::string() : config + "/critter-link/window";
 }
 
 std::optional<WindowGeometry> WindowGeometry::Load(const std::string& path) {
