@@ -80,6 +80,20 @@ pixel() {
     awk 'NR > 3 { printf "%s ", $0 } END { print "" }' | awk '{ print $1, $2, $3 }'
 }
 
+# Screenshots NAME until the game has drawn its bars in the new size: the background tone,
+# light cream, at (X, Y) (a window not yet redrawn shows black there); up to 5 s.
+shot_bars() {
+  local c=
+  for _ in $(seq 25); do
+    shot "$1"
+    c=$(pixel "$out/$1.png" "$2" "$3")
+    awk -v c="$c" 'BEGIN { split(c, v, " "); exit !(v[1] > 180 && v[2] > 180 && v[3] > 160) }' &&
+      return 0
+    sleep 0.2
+  done
+  fail "$1: no bar drawn at $2,$3 ($c)"
+}
+
 case "$mode" in
 geometry)
   launch --start-level 1
@@ -88,7 +102,9 @@ geometry)
   expect 540x960+300+40 "moved"
   xdotool key F11
   expect 1920x1080+0+0 "F11"
-  shot fullscreen-1920x1080
+  # Drawn at the whole monitor's size: the game's view between bars reaching its edges.
+  shot_bars fullscreen-1920x1080 1900 540
+  shot_bars fullscreen-1920x1080 20 540
   xdotool key Escape
   sleep 0.5
   expect 1920x1080+0+0 "Escape in fullscreen (the back key: it pauses, it does not leave)"
