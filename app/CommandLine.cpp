@@ -81,6 +81,7 @@ std::string SetSize(Options& o, std::string_view value) {
     }
     o.width = w;
     o.height = h;
+    o.sizeGiven = true;
     return {};
 }
 
@@ -92,7 +93,12 @@ constexpr OptionDef kOptions[] = {
      SetFlag<&Options::headless>},
     {"--frames", "N", "stop after N frames (headless default: 600)",
      SetCount<&Options::frames, 1, kMaxFrames>},
-    {"--size", "WxH", "window size in pixels (default 540x960)", SetSize},
+    {"--size", "WxH",
+     "window size in pixels (default 540x960 at the desktop's scale, or as the window was "
+     "last left)",
+     SetSize},
+    {"--fullscreen", "", "start fullscreen (F11 or Alt+Enter switches)",
+     SetFlag<&Options::fullscreen>},
     {"--seed", "S", "seed the random generator with S (default: from the system)", SetSeed},
     {"--prefs", "PATH",
      "keep progress in the file PATH, or in the file a link there names (the log goes beside it)",

@@ -24,6 +24,10 @@ class CommandLine {
         std::optional<int> frames{};  // stop after this many frames
         int width = 540;              // window pixels (the headless screen, too)
         int height = 960;
+        // --size was given: the window opens at it in pixels, and its size and place are
+        // neither restored nor kept.
+        bool sizeGiven = false;
+        bool fullscreen = false;
         std::optional<uint64_t> seed{};
         std::string prefsPath{};          // empty: the store's default place
         std::string assetDir{};           // empty: the build's generated assets

@@ -16,7 +16,9 @@
 #include "app/TraceWriter.h"
 #include "engine/services/Log.h"
 #include "engine/tasks/Time.h"
+#include "engine/ui/Letterbox.h"
 #include "platform/gl/WindowBackend.h"
+#include "platform/gl/WindowGeometry.h"
 
 namespace game {
 namespace {
@@ -79,6 +81,10 @@ bool DesktopRun::Start() {
     config.width = options_.width;
     config.height = options_.height;
     config.maxSide = CommandLine::kMaxSide;
+    config.minSize = {engine::Letterbox::kSmallestWidth, engine::Letterbox::kSmallestHeight};
+    config.scaleToMonitor = !options_.sizeGiven;
+    config.fullscreen = options_.fullscreen;
+    if (!options_.sizeGiven) config.geometryPath = engine::WindowGeometry::DefaultPath();
     backend_ = engine::WindowBackend::Open(config);
     if (!backend_) return false;
     if (!options_.screenshotPath.empty()) backend_->CaptureLastFrameTo(options_.screenshotPath);

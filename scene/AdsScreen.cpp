@@ -24,7 +24,7 @@ AdWidgets BuildAds(Node& canvasNode, const Art& art) {
     strip.SetActive(false);
 
     Node& card = Widget(canvasNode, "AdCard", Fill());
-    Picture(card, nullptr, t::kAdDimColor, true);
+    Veil(card, t::kAdDimColor);
     Node& face = Widget(card, "Face", Middle({0.f, 0.f}, t::kAdCardSize));
     Picture(face, nullptr, t::kAdCardColor, true);
     ads.card = &card;

@@ -58,6 +58,12 @@ engine::Image& Picture(Node& n, const Texture* tex, glm::vec4 color, bool catche
     return image;
 }
 
+engine::Image& Veil(Node& n, glm::vec4 color) {
+    engine::Image& image = Picture(n, nullptr, color, true);
+    image.veilsWindow = true;
+    return image;
+}
+
 engine::Text& Label(Node& n, std::string text, float size, glm::vec4 color) {
     engine::Text& label = n.AddComponent<engine::Text>();
     label.text = std::move(text);
@@ -141,7 +147,7 @@ void Caption(Node& parent, const std::string& name, const Place& p, const std::s
     Label(Widget(parent, name, p), text, t::kCaptionFontSize, t::kInk);
 }
 Node& Card(Node& panel, const Art& art, const std::string& title, glm::vec4 ribbonColor) {
-    Picture(Widget(panel, "Dim", Fill()), nullptr, t::kDimColor, true);
+    Veil(Widget(panel, "Dim", Fill()), t::kDimColor);
     Node& card = Widget(panel, "Card", Middle({0.f, 0.f}, t::kCardSize));
     Picture(card, art.panel, t::kWhite, true);
     Node& ribbon = Widget(card, "Ribbon", Middle({0.f, t::kRibbonY}, t::kRibbonSize));

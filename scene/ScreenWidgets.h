@@ -91,6 +91,9 @@ Place BottomStrip(float height);
 
 Node& Widget(Node& parent, const std::string& name, const Place& p);
 engine::Image& Picture(Node& n, const Texture* tex, glm::vec4 color, bool catchesTaps);
+// The shade behind a card over the whole screen, bars beside the game included; it takes
+// the taps on it, so nothing under the card reacts.
+engine::Image& Veil(Node& n, glm::vec4 color);
 engine::Text& Label(Node& n, std::string text, float size, glm::vec4 color);
 // Outline width and colour default to the screens' own (tuning).
 void Outline(engine::Text& text);

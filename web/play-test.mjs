@@ -9,10 +9,10 @@
 // frames a second; the browser's back stays in the game but leaves the site from the home
 // screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
 // drag released beside the canvas must end there. Upright tablets (768x1024, 820x1180) are
-// all game and a landscape desktop (1280x720) shows it between bars. A data package changed
-// on its way is refused with the page's error card.
-// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH, refused-*-data) and the
-// figures (load time, file sizes, frame times) go to --out.
+// all game and a landscape desktop (1280x720) shows it between bars, which the pause card's
+// shade darkens too. A data package changed on its way is refused with the page's error card.
+// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH, veil-1280x720,
+// refused-*-data) and the figures (load time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
 // playwright-core is found through NODE_PATH (installed by web/run-test.sh).
 import fs from 'node:fs';
@@ -559,6 +559,25 @@ try {
         await bad.close();
     }
 
+    // --- a landscape desktop: the pause card's shade reaches over the bars beside the
+    // canvas, which are the page's; in play they keep their own tone --------------------
+    {
+        const wide = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+        const vpage = await wide.newPage();
+        const vlog = watch(vpage);
+        await vpage.goto(url);
+        await vlog.waitFor(/critter-web: pictures in/, 20000);
+        const barShade = () => vpage.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        await openLevel(vpage);
+        if ((await barShade()) !== 'rgba(0, 0, 0, 0)') fail(`in play the bars are shaded: ${await barShade()}`);
+        await vpage.evaluate(() => history.back());
+        await until(vpage, 'back to pause the level at 1280x720', (q) => q.paused && q.pauseShown && !q.fading, 10000);
+        // The card's shade: the game's dim colour (0.14, 0.08, 0.04 at 62 %).
+        if ((await barShade()) !== 'rgba(36, 20, 10, 0.62)') fail(`paused, the bars are not shaded as the game: ${await barShade()}`);
+        await vpage.screenshot({ path: path.join(out, 'veil-1280x720.png') });
+        await wide.close();
+    }
+
     const sizes = {};
     for (const f of ['critter-link.wasm', 'critter-link.js', 'critter-link.data', 'critter-link.html', 'pictures.data']) {
         const file = path.join(dir, 'site', f);
@@ -575,7 +594,7 @@ try {
     };
     fs.writeFileSync(path.join(out, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`web figures: ${JSON.stringify(figures)}`);
-    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH, refused-*-data (.png)`);
+    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH, veil-1280x720, refused-*-data (.png)`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();

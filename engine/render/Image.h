@@ -18,6 +18,9 @@ class Image : public Component {
     // Taps on the image reach its widget (or the nearest parent that handles them);
     // decorative images turn it off so taps pass through to what lies below.
     bool raycastTarget = true;
+    // A veil: its colour dims the whole window, the bars beside a letterboxed view included,
+    // as the shade behind a card does on a phone's whole screen (WindowVeil.h).
+    bool veilsWindow = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/assets/ReadFile.h"
 #include "engine/services/Log.h"
+#include "engine/services/XdgFolder.h"
 #include "engine/store/FilePrefsWriter.h"
 
 namespace engine {
@@ -142,17 +143,8 @@ bool FilePrefs::IsValidKey(std::string_view key) {
 }
 
 std::string FilePrefs::DefaultPath() {
-    const auto base = [](const char* name, const char* suffix) -> std::string {
-        const char* value = std::getenv(name);
-        if (!value || value[0] != '/') return {};
-        std::string dir = value;
-        while (!dir.empty() && dir.back() == '/') dir.pop_back();
-        return dir + suffix;
-    };
-    std::string path = base("XDG_DATA_HOME", "/critter-link/prefs");
-    if (path.empty()) path = base("HOME", "/.local/share/critter-link/prefs");
-    if (path.empty()) path = "critter-link-prefs";
-    return path;
+    const std::string data = XdgFolder::Of("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? "critter-link-prefs" : data + "/critter-link/prefs";
 }
 
 bool FilePrefs::HasKey(std::string_view key) const {

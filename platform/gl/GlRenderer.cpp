@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Letterbox.h"
+#include "engine/ui/WindowVeil.h"
 #include "platform/gl/GlFont.h"
 #include "platform/gl/GlLines.h"
 #include "platform/gl/GlMeshBatch.h"
@@ -215,8 +216,31 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 window) {
         stats_.drawCalls += sprites_->Draw(shaders_->sprite(), pixels, font ? font->atlas() : 0,
                                            textures_->white());
     }
+    windowVeil_ = WindowVeil::Of(layout_);
+    if (windowVeil_.w > 0.f && box.size.x < window.x) VeilBars(box);
     glDisable(GL_BLEND);
     glUseProgram(0);
+}
+
+void GlRenderer::VeilBars(const Letterbox& box) {
+    glViewport(0, 0, box.window.x, box.window.y);
+    sprites_->Begin();
+    const glm::vec4 c = windowVeil_;
+    const glm::vec2 uv(0.f), params(0.f);
+    using V = GlSprites::Vertex;
+    for (const Rect& r : box.Bars()) {
+        if (r.width <= 0.f) continue;
+        const float x1 = r.x + r.width, y1 = r.y + r.height;
+        sprites_->Add(textures_->white(), V{{r.x, r.y, 0.f}, uv, c, params},
+                      V{{x1, r.y, 0.f}, uv, c, params}, V{{x1, y1, 0.f}, uv, c, params},
+                      V{{r.x, y1, 0.f}, uv, c, params});
+    }
+    const glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(box.window.x),
+                                        static_cast<float>(box.window.y), 0.f, -1.f, 1.f);
+    glEnable(GL_BLEND);
+    stats_.spriteQuads += sprites_->quadCount();
+    stats_.drawCalls += sprites_->Draw(shaders_->sprite(), pixels, 0, textures_->white());
+    glViewport(box.origin.x, box.window.y - box.origin.y - box.size.y, box.size.x, box.size.y);
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {

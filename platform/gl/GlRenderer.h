@@ -23,6 +23,7 @@ class GlSprites;
 class GlTextureCache;
 class GlWidgets;
 class GlWorldText;
+struct Letterbox;
 class Node;
 class Scene;
 class TextMesh;
@@ -51,13 +52,17 @@ class GlRenderer {
     bool ok() const { return ok_; }
 
     // Draws one frame of `scene` into the framebuffer's letterboxed view (Letterbox.h), the
-    // bars beside it in the camera's clear colour; nothing when it is empty. The projection
+    // bars beside it in the camera's clear colour under the veil of a card that is up
+    // (WindowVeil.h); nothing when it is empty. The projection
     // follows App::screenSize, which the window keeps equal to the view.
     void Render(Scene& scene, glm::ivec2 framebuffer);
     // The current scene, or just the background when there is none.
     void Render(glm::ivec2 framebuffer);
 
     const FrameStats& stats() const { return stats_; }
+    // The veil over the bars in the last frame drawn (transparent: none). The browser's
+    // bars are the page's, which shades them with it.
+    glm::vec4 windowVeil() const { return windowVeil_; }
 
     // The frame drawn so far (read before the swap), rows top to bottom, 3 bytes per pixel.
     // False, after one error line, when the context cannot give it.
@@ -71,6 +76,8 @@ class GlRenderer {
     };
 
     void Collect(Node& node, const glm::mat4& parentWorld);
+    // Draws windowVeil_ over the bars beside the view, then sets the view's viewport back.
+    void VeilBars(const Letterbox& box);
     GlFont* Font();
 
     std::unique_ptr<GlShaders> shaders_;
@@ -90,6 +97,7 @@ class GlRenderer {
     FrameStats stats_;
     glm::ivec2 viewport_{0};     // the letterboxed view, pixels
     glm::ivec2 framebuffer_{0};  // the whole window, pixels
+    glm::vec4 windowVeil_{0.f};
     bool ok_ = false;
 };
 

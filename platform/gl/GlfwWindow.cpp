@@ -1,4 +1,5 @@
-// GLFW window and ES 3.0 context creation with fallbacks, and event translation.
+// GLFW window and ES 3.0 context creation with fallbacks, event translation, fullscreen and
+// the window's size limits.
 #include "platform/gl/GlfwWindow.h"
 
 #include "engine/ui/Letterbox.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,7 @@ constexpr Attempt kAttempts[] = {
     {GLFW_EGL_CONTEXT_API, 0, "EGL context, no MSAA asked"},
 };
 
-GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) {
+GLFWwindow* TryCreate(const GlfwWindow::Config& config, glm::ivec2 size, const Attempt& attempt) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, attempt.contextApi);
@@ -74,11 +77,16 @@ GLFWwindow* TryCreate(const GlfwWindow::Config& config, const Attempt& attempt) 
                    attempt.samples > 0 && config.samples > 0 ? config.samples : attempt.samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
 #ifndef __EMSCRIPTEN__
+    // Shown once placed, so a remembered window never flashes up where it was not.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // Fullscreen stays up when another monitor's window takes the focus: a player looking
+    // up something beside the board should not find the game minimised.
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
     // The launcher entry's StartupWMClass: docks and task bars match the window to it.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, "app.critterlink.game");
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "critter-link");
 #endif
-    return glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    return glfwCreateWindow(size.x, size.y, config.title.c_str(), nullptr, nullptr);
 }
 
 // Mesa's CPU rasterisers (llvmpipe, softpipe) and other software GL name themselves in the
@@ -125,6 +133,62 @@ void SetWindowIcon(GLFWwindow* w) {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+// The connected monitors' work areas (the desktop less its panels and docks).
+std::vector<WindowGeometry::Rect> WorkAreas() {
+    std::vector<WindowGeometry::Rect> areas;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        WindowGeometry::Rect r;
+        glfwGetMonitorWorkarea(monitors[i], &r.position.x, &r.position.y, &r.size.x, &r.size.y);
+        if (r.size.x > 0 && r.size.y > 0) areas.push_back(r);
+    }
+    return areas;
+}
+
+// The monitor most of `r` is on; the primary one when it is on none.
+GLFWmonitor* MonitorUnder(const WindowGeometry::Rect& r) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* best = glfwGetPrimaryMonitor();
+    long bestArea = 0;
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (!mode) continue;
+        glm::ivec2 at{0};
+        glfwGetMonitorPos(monitors[i], &at.x, &at.y);
+        const glm::ivec2 lo = glm::max(at, r.position);
+        const glm::ivec2 hi =
+            glm::min(at + glm::ivec2(mode->width, mode->height), r.position + r.size);
+        const long area = hi.x > lo.x && hi.y > lo.y ? long(hi.x - lo.x) * (hi.y - lo.y) : 0;
+        if (area > bestArea) {
+            bestArea = area;
+            best = monitors[i];
+        }
+    }
+    return best;
+}
+
+// The first window's size: on a desktop scaled to 200 % the phone-sized default would be
+// physically half as large as meant, so it grows by the primary monitor's content scale
+// (where a new window opens), then shrinks, shape kept, to fit that monitor's work area.
+glm::ivec2 ScaledToMonitor(glm::ivec2 size) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (!monitor) return size;
+    float sx = 1.f, sy = 1.f;
+    glfwGetMonitorContentScale(monitor, &sx, &sy);
+    glm::vec2 scaled = glm::vec2(size) * std::max(1.f, std::max(sx, sy));
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    glfwGetMonitorWorkarea(monitor, &ax, &ay, &aw, &ah);
+    if (aw > 0 && ah > 0) {
+        scaled *=
+            std::min({1.f, static_cast<float>(aw) / scaled.x, static_cast<float>(ah) / scaled.y});
+    }
+    return glm::ivec2(glm::floor(scaled));
+}
+#endif
+
 GlfwWindow* Owner(GLFWwindow* w) {
     return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
 }
@@ -142,12 +206,31 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
         return nullptr;
     }
 
+    glm::ivec2 size{config.width, config.height};
+#ifndef __EMSCRIPTEN__
+    std::optional<WindowGeometry> remembered;
+    if (!config.geometryPath.empty()) remembered = WindowGeometry::Load(config.geometryPath);
+    if (remembered && !remembered->FitsOneOf(WorkAreas())) {
+        const WindowGeometry::Rect& r = remembered->windowed;
+        Log::Info("window: the remembered " + std::to_string(r.size.x) + "x" +
+                  std::to_string(r.size.y) + " at " + std::to_string(r.position.x) + "," +
+                  std::to_string(r.position.y) + " fits no connected monitor now; not used");
+        remembered.reset();
+    }
+    if (remembered) {
+        size = remembered->windowed.size;
+    } else if (config.scaleToMonitor) {
+        size = ScaledToMonitor(size);
+    }
+#endif
+    size = glm::max(size, config.minSize);
+
     GLFWwindow* handle = nullptr;
     const Attempt* used = nullptr;
     const auto create = [&](bool multisample) {
         for (const Attempt& attempt : kAttempts) {
             if (attempt.samples > 0 && !multisample) continue;
-            handle = TryCreate(config, attempt);
+            handle = TryCreate(config, size, attempt);
             if (handle) {
                 used = &attempt;
                 return;
@@ -187,7 +270,7 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
     SetWindowIcon(handle);
 #endif
     g_open = true;
-    std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle));
+    std::unique_ptr<GlfwWindow> window(new GlfwWindow(handle, config));
     // The driver's limits on what it draws into: a larger drawable would fail to draw, or
     // take gigabytes before it did.
     GLint viewport[2] = {0, 0};
@@ -199,8 +282,17 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
     window->limits_ = {config.maxSide, std::max(0, most)};
     const int side = config.maxSide > 0 && most > 0 ? std::min(config.maxSide, most)
                                                     : std::max(config.maxSide, most);
-    if (side > 0) glfwSetWindowSizeLimits(handle, GLFW_DONT_CARE, GLFW_DONT_CARE, side, side);
+    const auto limit = [](int side) { return side > 0 ? side : GLFW_DONT_CARE; };
+    glfwSetWindowSizeLimits(handle, limit(config.minSize.x), limit(config.minSize.y), limit(side),
+                            limit(side));
     window->Fit();
+#ifndef __EMSCRIPTEN__
+    if (remembered) {
+        glfwSetWindowPos(handle, remembered->windowed.position.x, remembered->windowed.position.y);
+    }
+    glfwShowWindow(handle);
+    if (config.fullscreen || (remembered && remembered->fullscreen)) window->SetFullscreen(true);
+#endif
     Log::Info("window " + std::to_string(window->window_.x) + "x" +
               std::to_string(window->window_.y) + ", OpenGL ES " +
               std::to_string(glfwGetWindowAttrib(handle, GLFW_CONTEXT_VERSION_MAJOR)) + "." +
@@ -209,7 +301,8 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const Config& config) {
     return window;
 }
 
-GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
+GlfwWindow::GlfwWindow(GLFWwindow* handle, const Config& config)
+    : handle_(handle), minSize_(config.minSize), geometryPath_(config.geometryPath) {
     buttons_.reserve(kMaxButtons);
     glfwSetWindowUserPointer(handle_, this);
     glfwSetFramebufferSizeCallback(handle_, OnFramebufferSize);
@@ -236,6 +329,7 @@ GlfwWindow::GlfwWindow(GLFWwindow* handle) : handle_(handle) {
 }
 
 GlfwWindow::~GlfwWindow() {
+    if (!geometryPath_.empty()) Geometry().Save(geometryPath_);
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(handle_);
     glfwTerminate();
@@ -285,13 +379,21 @@ void GlfwWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
 }
 
 void GlfwWindow::Fit() {
-    const glm::ivec2 fit = limits_.WindowFor(window_, framebuffer_);
+    const glm::ivec2 most = limits_.WindowFor(window_, framebuffer_);
+    // A window manager keeps to the size limits itself; without one (or with one that
+    // ignores them) the game sizes the window back.
+    const glm::ivec2 fit = fullscreen_ ? most : glm::max(most, minSize_);
     if (fit != window_) {
-        if (!reportedFit_) {
+        const auto report = [&](bool& reported, const char* why) {
+            if (reported) return;
             Log::Info("window: " + std::to_string(window_.x) + "x" + std::to_string(window_.y) +
-                      " is larger than a window can be here; sized back to " +
-                      std::to_string(fit.x) + "x" + std::to_string(fit.y));
-            reportedFit_ = true;
+                      why + std::to_string(fit.x) + "x" + std::to_string(fit.y));
+            reported = true;
+        };
+        if (most != window_) {
+            report(reportedFit_, " is larger than a window can be here; sized back to ");
+        } else {
+            report(reportedSmall_, " is smaller than every screen of the game fits; sized up to ");
         }
         glfwSetWindowSize(handle_, fit.x, fit.y);
         window_ = fit;
@@ -306,9 +408,58 @@ void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {
     RunLoop::Post({iconified ? LifeEvent::Iconified : LifeEvent::Restored, {}});
 }
 
-void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {
-    // Key repeat would read as many back presses; a phone's back key gives one.
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Input::QueueBack();
+void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int mods) {
+    // Key repeat would read as many back presses, or flip fullscreen back and forth; a
+    // phone's back key gives one.
+    if (action != GLFW_PRESS) return;
+    const bool enter = key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
+    if (key == GLFW_KEY_F11 || (enter && (mods & GLFW_MOD_ALT) != 0)) {
+        GlfwWindow& self = *Owner(w);
+        self.SetFullscreen(!self.fullscreen_);
+    } else if (key == GLFW_KEY_ESCAPE) {
+        Input::QueueBack();
+    }
+}
+
+void GlfwWindow::SetFullscreen(bool on) {
+#ifdef __EMSCRIPTEN__
+    (void)on;
+#else
+    if (on == fullscreen_) return;
+    if (!on) {
+        fullscreen_ = false;
+        glfwSetWindowMonitor(handle_, nullptr, windowed_.position.x, windowed_.position.y,
+                             windowed_.size.x, windowed_.size.y, 0);
+        Log::Info("window: fullscreen left");
+        return;
+    }
+    windowed_ = Geometry().windowed;
+    GLFWmonitor* monitor = MonitorUnder(windowed_);
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) {
+        Log::Info("window: no monitor to go fullscreen on");
+        return;
+    }
+    fullscreen_ = true;
+    glfwSetWindowMonitor(handle_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    const char* name = glfwGetMonitorName(monitor);
+    Log::Info("window: fullscreen at " + std::to_string(mode->width) + "x" +
+              std::to_string(mode->height) + " on " + (name ? name : "a monitor"));
+#endif
+}
+
+WindowGeometry GlfwWindow::Geometry() const {
+    WindowGeometry g;
+    g.fullscreen = fullscreen_;
+    if (fullscreen_) {
+        g.windowed = windowed_;
+    } else {
+        // Asked of the window system: a resize the run ended before handling still counts.
+        glfwGetWindowPos(handle_, &g.windowed.position.x, &g.windowed.position.y);
+        glfwGetWindowSize(handle_, &g.windowed.size.x, &g.windowed.size.y);
+        if (g.windowed.size.x <= 0 || g.windowed.size.y <= 0) g.windowed.size = window_;
+    }
+    return g;
 }
 
 void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {

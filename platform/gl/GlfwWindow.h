@@ -1,5 +1,6 @@
 // The desktop window: a GLFW window with an OpenGL ES 3.0 context, and the source of
-// the desktop's screen size, back key and mouse input.
+// the desktop's screen size, back key and mouse input. It goes fullscreen and back, keeps
+// within its size limits and, when given a file, opens where it was last left.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawableLimits.h"
+#include "platform/gl/WindowGeometry.h"
 
 struct GLFWwindow;
 
@@ -36,6 +38,18 @@ class GlfwWindow {
         // Largest window side in window pixels, the opening size included; 0: only the GL
         // driver's limits hold. Resizes beyond either are sized back.
         int maxSide = 0;
+        // Smallest window in window pixels; resizes below it are sized back up. None in
+        // fullscreen.
+        glm::ivec2 minSize{0};
+        // The size above is the desktop's at 100 %: it grows by the monitor's content scale
+        // and shrinks to fit the monitor's work area. Off, it is taken in pixels as given.
+        bool scaleToMonitor = false;
+        // Opens fullscreen on its monitor.
+        bool fullscreen = false;
+        // Where the size, place and fullscreen are kept between runs; empty: neither
+        // restored nor kept. A kept window opens as it was left when it still fits a
+        // connected monitor's work area, in place of the size above.
+        std::string geometryPath;
     };
 
     // Null (after an error line saying why) when no window or no ES 3.0 context can be had.
@@ -46,8 +60,8 @@ class GlfwWindow {
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     // Handles pending window events: resizes reach App::SetScreen, Escape queues the back
-    // key, the mouse updates the pointer position and the button list; resizes and
-    // iconifying are posted to the run loop as life-cycle events.
+    // key, F11 and Alt+Enter switch fullscreen, the mouse updates the pointer position and the
+    // button list; resizes and iconifying are posted to the run loop as life-cycle events.
     void PollEvents();
     void SwapBuffers();
     // The user closed the window.
@@ -58,12 +72,21 @@ class GlfwWindow {
     glm::ivec2 framebufferSize() const { return framebuffer_; }
     glm::ivec2 windowSize() const { return window_; }
 
+    // Fullscreen takes the monitor the window is most on at that monitor's own video mode
+    // (no mode switch); leaving it puts the window back where and as large as it was.
+    // The browser has its own fullscreen: there this does nothing.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // The size and place to keep: the windowed rectangle (the one before fullscreen while
+    // fullscreen) and whether it is fullscreen.
+    WindowGeometry Geometry() const;
+
     // Moves the button presses and releases since the last call into `out` (cleared
     // first), oldest first. Storage is kept, so steady use does not allocate.
     void PollPointer(std::vector<PointerButton>& out);
 
   private:
-    explicit GlfwWindow(GLFWwindow* window);
+    GlfwWindow(GLFWwindow* window, const Config& config);
     static void OnFramebufferSize(GLFWwindow* w, int width, int height);
     static void OnWindowSize(GLFWwindow* w, int width, int height);
     static void OnIconify(GLFWwindow* w, int iconified);
@@ -78,7 +101,12 @@ class GlfwWindow {
     glm::ivec2 framebuffer_{0};
     glm::ivec2 window_{0};
     DrawableLimits limits_;
-    bool reportedFit_ = false;  // the sizing back has been logged once
+    glm::ivec2 minSize_{0};
+    bool reportedFit_ = false;    // the sizing back has been logged once
+    bool reportedSmall_ = false;  // and the sizing up
+    bool fullscreen_ = false;
+    WindowGeometry::Rect windowed_;  // the window before it went fullscreen
+    std::string geometryPath_;
     std::vector<PointerButton> buttons_;
     // Where the pointer was at the last motion event handled, in event order.
     std::optional<glm::vec2> cursor_;

@@ -12,6 +12,9 @@
 #include "engine/tasks/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OpenALAudio.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace engine {
 namespace {
@@ -85,6 +88,9 @@ void WindowBackend::Present(Scene& scene, bool last) {
     const Clock::time_point renderStart = Clock::now();
     if (presented_ == 0) firstPresentAt_ = renderStart;
     renderer_->Render(scene, window_->framebufferSize());
+#ifdef __EMSCRIPTEN__
+    WebPage::ShowVeil(renderer_->windowVeil());
+#endif
     const double renderTime = Seconds(Clock::now() - renderStart);
     renderSeconds_ += renderTime;
     renderMaxSeconds_ = std::max(renderMaxSeconds_, renderTime);

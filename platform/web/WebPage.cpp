@@ -105,6 +105,10 @@ EM_JS(void, critter_page_install, (), {
 EM_JS(void, critter_page_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
+
+EM_JS(void, critter_page_veil, (int r, int g, int b, double a), {
+    document.documentElement.style.setProperty("--veil", "rgba(" + r + "," + g + "," + b + "," + a + ")");
+});
 // clang-format on
 
 }  // namespace
@@ -118,6 +122,14 @@ void WebPage::Install(std::function<bool()> backLeaves) {
 
 void WebPage::FirstFrameShown() {
     critter_page_first_frame();
+}
+
+void WebPage::ShowVeil(glm::vec4 color) {
+    static glm::vec4 shown{0.f};
+    if (color == shown) return;
+    shown = color;
+    const glm::ivec3 rgb = glm::ivec3(glm::round(glm::clamp(glm::vec3(color), 0.f, 1.f) * 255.f));
+    critter_page_veil(rgb.x, rgb.y, rgb.z, glm::clamp(color.w, 0.f, 1.f));
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // What the page adds around the game: sound that starts with the first tap and stops while
 // the page is hidden, the browser's back (Android's back key) as the game's back key except
-// on the home screen, where it leaves the site, and word to the page when the first frame
-// is up.
+// on the home screen, where it leaves the site, word to the page when the first frame is up,
+// and the shade behind a card over the bars beside the canvas.
 #pragma once
 
 #include <functional>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -25,6 +27,9 @@ class WebPage {
     static void Install(std::function<bool()> backLeaves);
     // Tells the page the first frame is drawn (it hides its loading screen).
     static void FirstFrameShown();
+    // The bars beside a letterboxed canvas are the page's: they take the veil behind a card
+    // (straight alpha; transparent when none is up) as the window's own bars do.
+    static void ShowVeil(glm::vec4 color);
 };
 
 }  // namespace engine

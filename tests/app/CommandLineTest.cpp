@@ -34,11 +34,12 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--help"}, Options{.help = true}},
         {{"--version"}, Options{.version = true}},
         {{"--headless"}, Options{.headless = true}},
+        {{"--fullscreen"}, Options{.fullscreen = true}},
         {{"--frames", "1"}, Options{.frames = 1}},
         {{"--frames", "120"}, Options{.frames = 120}},
         {{"--frames=600"}, Options{.frames = 600}},
-        {{"--size", "720x1280"}, Options{.width = 720, .height = 1280}},
-        {{"--size=64X8192"}, Options{.width = 64, .height = 8192}},
+        {{"--size", "720x1280"}, Options{.width = 720, .height = 1280, .sizeGiven = true}},
+        {{"--size=64X8192"}, Options{.width = 64, .height = 8192, .sizeGiven = true}},
         {{"--seed", "0"}, Options{.seed = 0}},
         {{"--seed", "18446744073709551615"}, Options{.seed = UINT64_MAX}},
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
@@ -50,7 +51,12 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--autoplay", "--start-level", "3", "--levels=14"},
          Options{.autoplay = true, .levels = 14, .startLevel = 3}},
         {{"--headless", "--frames", "30", "--seed", "7", "--size", "600x1000"},
-         Options{.headless = true, .frames = 30, .width = 600, .height = 1000, .seed = 7}},
+         Options{.headless = true,
+                 .frames = 30,
+                 .width = 600,
+                 .height = 1000,
+                 .sizeGiven = true,
+                 .seed = 7}},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -169,8 +175,9 @@ TEST(CommandLine, ReportsTheFirstProblemWhenThereAreSeveral) {
 
 TEST(CommandLine, HelpListsEveryOptionItAccepts) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option : {"--help", "--version", "--headless", "--frames N", "--size WxH",
-                               "--seed S", "--prefs PATH", "--screenshot PATH", "--trace PATH"}) {
+    for (const char* option :
+         {"--help", "--version", "--headless", "--frames N", "--size WxH", "--fullscreen",
+          "--seed S", "--prefs PATH", "--screenshot PATH", "--trace PATH"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

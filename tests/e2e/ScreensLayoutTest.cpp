@@ -2,7 +2,8 @@
 // the window's letterbox leaves, headless: every button of every screen is on screen, clear
 // of its neighbours and of the ad strip, and reachable by a tap at its centre; the in-game
 // panel and the ad strip leave the board, the timer bar and the level label in view; the
-// play button, tapped where it shows, leads to the level selection.
+// play button, tapped where it shows, leads to the level selection; the shade behind each
+// card is the one that reaches over the whole window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "engine/tasks/Time.h"
 #include "engine/ui/Letterbox.h"
 #include "engine/ui/WidgetLayout.h"
+#include "engine/ui/WindowVeil.h"
 #include "flow/FaderControl.h"
 #include "flow/InGameScript.h"
 #include "flow/ItemUnit.h"
@@ -293,6 +295,47 @@ TEST_P(ScreensLayoutTest, EveryButtonOfEveryScreenIsOnScreenClearOfTheOthersAndR
     ExpectButtonsWellPlaced("lose", Panel(*canvas->lostScript), 2);
 }
 
+// A letterboxed window's bars take the veil of whatever card is up, and nothing else.
+TEST_P(ScreensLayoutTest, EveryCardsShadeReachesOverTheWholeWindowAndNoOtherScreenShadesIt) {
+    namespace t = game::tuning;
+    const auto expectVeil = [this](const std::string& screen, glm::vec4 want) {
+        const glm::vec4 veil = engine::WindowVeil::Of(Layout());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(veil[i], want[i], 1e-4f) << screen << " [" << i << "]";
+    };
+    const glm::vec4 none(0.f);
+    expectVeil("home", none);
+    PlayLevel(1);
+    expectVeil("in play", none);
+
+    canvas->pauseScript->Midle();
+    driver->Step();
+    expectVeil("pause", t::kDimColor);
+    canvas->pauseScript->MidleUnPause();
+    driver->Step();
+    expectVeil("play again", none);
+
+    // The ad card comes over the result card: its shade over the card's.
+    const float a = t::kAdDimColor.w, b = t::kDimColor.w;
+    const float both = a + b * (1.f - a);
+    const glm::vec4 adOverCard(
+        (glm::vec3(t::kAdDimColor) * a + glm::vec3(t::kDimColor) * b * (1.f - a)) / both, both);
+    canvas->winScript->GameWin(3);
+    driver->StepSeconds(0.5);
+    expectVeil("ad card over the win card", adOverCard);
+    CloseAdCard();
+    driver->StepSeconds(2.5);
+    expectVeil("win", t::kDimColor);
+
+    PlayLevel(2);
+    canvas->lostScript->GameOver();
+    driver->StepSeconds(0.5);
+    expectVeil("ad card over the lose card", adOverCard);
+    CloseAdCard();
+    driver->StepSeconds(1.0);
+    expectVeil("lose", t::kDimColor);
+}
+
 TEST_P(ScreensLayoutTest, InGamePanelLeavesTheBoardTheTimerBarAndTheLevelLabelInView) {
     PlayLevel(1);
     const Rect board = BoardRect();
@@ -535,11 +578,14 @@ TEST_P(ScreensLayoutTest, AFingerDragsTheGridAPageAtATimeWithoutStartingALevel) 
     EXPECT_TRUE(select.isSelected);
 }
 
-// The last size: the widest view the letterbox leaves in a wide window.
+// The last sizes: the smallest window, whose view is as large, and the widest view the
+// letterbox leaves in a wide window.
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreensLayoutTest,
     ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2160}, ScreenSize{1536, 2048},
                       ScreenSize{768, 1024}, ScreenSize{820, 1180},
+                      ScreenSize{engine::Letterbox::kSmallestWidth,
+                                 engine::Letterbox::kSmallestHeight},
                       ScreenSize{engine::Letterbox::Fit({2000, 1000}).size.x, 1000}),
     SizeName);
 

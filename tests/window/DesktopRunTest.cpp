@@ -49,6 +49,7 @@ class DesktopRunTest : public ::testing::Test {
         game::CommandLine::Options options;
         options.width = size.x;
         options.height = size.y;
+        options.sizeGiven = true;
         options.startLevel = 1;
         run_.emplace(options, Clock::now());
         run_->OnEvent([this](const engine::RunEvent& e) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X display (a private Xvfb when $DISPLAY is unset) and fails when
 # it exits non-zero or writes "error" to stderr. CRITTER_XVFB_SCREEN (WxH) sizes the private
-# display for windows that do not fit the default phone-shaped one.
+# display for windows that do not fit the default phone-shaped one. The window's remembered
+# size and place go to a scratch config folder, never the user's.
 #   run-under-xvfb.sh COMMAND [ARGS...]
 set -uo pipefail
 
@@ -50,6 +51,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
 
+export XDG_CONFIG_HOME="$work/config"
 "$@" 2>"$work/stderr"
 code=$?
 cat "$work/stderr" >&2

@@ -1,5 +1,9 @@
-// Where the portrait view sits in windows of every shape.
+// Where the portrait view sits in windows of every shape, and the bars beside it.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
 
 #include "engine/ui/Letterbox.h"
 
@@ -45,6 +49,28 @@ TEST(Letterbox, PointsMapBetweenTheWindowAndTheViewAndBarsAreOutsideIt) {
     EXPECT_FALSE(b.Contains(b.ToView({100.f, 360.f}))) << "on the left bar";
     EXPECT_FALSE(b.Contains(b.ToView({1200.f, 360.f}))) << "on the right bar";
     EXPECT_FALSE(b.Contains(b.ToView({915.f, 360.f}))) << "just past the view";
+}
+
+TEST(Letterbox, TheBarsFillTheWindowEitherSideOfTheViewAndAreEmptyWhenTheViewFillsIt) {
+    struct Case {
+        glm::ivec2 window;
+        engine::Rect left, right;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {0.f, 0.f, 365.f, 720.f}, {915.f, 0.f, 365.f, 720.f}},
+        {{1281, 720}, {0.f, 0.f, 365.f, 720.f}, {915.f, 0.f, 366.f, 720.f}},  // odd: one wider
+        {{540, 960}, {0.f, 0.f, 0.f, 960.f}, {540.f, 0.f, 0.f, 960.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        const std::array<engine::Rect, 2> bars = Letterbox::Fit(c.window).Bars();
+        for (const auto& [got, want] : {std::pair{bars[0], c.left}, std::pair{bars[1], c.right}}) {
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.width, want.width);
+            EXPECT_EQ(got.height, want.height);
+        }
+    }
 }
 
 }  // namespace
