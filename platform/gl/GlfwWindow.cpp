@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,9 @@ GlfwWindow::~GlfwWindow() {
 
 void GlfwWindow::PollEvents() {
     glfwPollEvents();
+#ifndef __EMSCRIPTEN__
+    PollGamepad();
+#endif
 #ifdef __EMSCRIPTEN__
     // The page lays the canvas out; its backing store follows here, before the frame.
     const glm::ivec2 size = WebCanvas::Fit();
@@ -301,10 +305,57 @@ void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {
     RunLoop::Post({iconified ? LifeEvent::Iconified : LifeEvent::Restored, {}});
 }
 
-void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int) {
+void GlfwWindow::OnKey(GLFWwindow*, int key, int, int action, int mods) {
     // Key repeat would read as many back presses; a phone's back key gives one.
     if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Input::QueueBack();
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    // Held arrows and Tab walk on, as they do in any list; a held Enter presses only once.
+    const bool repeat = action == GLFW_REPEAT;
+    switch (key) {
+        case GLFW_KEY_UP:
+            Input::QueueNav(NavKey::Up);
+            break;
+        case GLFW_KEY_DOWN:
+            Input::QueueNav(NavKey::Down);
+            break;
+        case GLFW_KEY_LEFT:
+            Input::QueueNav(NavKey::Left);
+            break;
+        case GLFW_KEY_RIGHT:
+            Input::QueueNav(NavKey::Right);
+            break;
+        case GLFW_KEY_TAB:
+            Input::QueueNav((mods & GLFW_MOD_SHIFT) ? NavKey::Previous : NavKey::Next);
+            break;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+        case GLFW_KEY_SPACE:
+            // Alt+Enter belongs to the window, not the game.
+            if (!repeat && !(mods & GLFW_MOD_ALT)) Input::QueueNav(NavKey::Press);
+            break;
+        case GLFW_KEY_P:
+            if (!repeat) Input::QueueNav(NavKey::Pause);
+            break;
+        default:
+            break;
+    }
 }
+
+#ifndef __EMSCRIPTEN__
+void GlfwWindow::PollGamepad() {
+    // The first pad with a standard mapping plays; the others wait their turn.
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        GLFWgamepadstate pad;
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &pad)) continue;
+        GamepadState state;
+        std::copy(std::begin(pad.buttons), std::end(pad.buttons), state.buttons.begin());
+        std::copy(std::begin(pad.axes), std::end(pad.axes), state.axes.begin());
+        gamepad_.Deliver(state, glfwGetTime());
+        return;
+    }
+    gamepad_.Release();
+}
+#endif
 
 void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
     const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};

@@ -1,5 +1,5 @@
 // The desktop window: a GLFW window with an OpenGL ES 3.0 context, and the source of
-// the desktop's screen size, back key and mouse input.
+// the desktop's screen size, back key, mouse, keyboard and gamepad input.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawableLimits.h"
+#include "engine/scene/GamepadNav.h"
 
 struct GLFWwindow;
 
@@ -46,8 +47,9 @@ class GlfwWindow {
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     // Handles pending window events: resizes reach App::SetScreen, Escape queues the back
-    // key, the mouse updates the pointer position and the button list; resizes and
-    // iconifying are posted to the run loop as life-cycle events.
+    // key, arrows, Tab, Enter, Space and P and a gamepad queue the game's keys, the mouse
+    // updates the pointer position and the button list; resizes and iconifying are posted
+    // to the run loop as life-cycle events.
     void PollEvents();
     void SwapBuffers();
     // The user closed the window.
@@ -73,6 +75,10 @@ class GlfwWindow {
     // Keeps the window within `limits_`, asking for a smaller one when it has grown past
     // them, and reports the screen the game lays out for.
     void Fit();
+#ifndef __EMSCRIPTEN__
+    // GLFW has no gamepad events: the pad's state is read once a frame.
+    void PollGamepad();
+#endif
 
     GLFWwindow* handle_;
     glm::ivec2 framebuffer_{0};
@@ -82,6 +88,9 @@ class GlfwWindow {
     std::vector<PointerButton> buttons_;
     // Where the pointer was at the last motion event handled, in event order.
     std::optional<glm::vec2> cursor_;
+#ifndef __EMSCRIPTEN__
+    GamepadNav gamepad_;
+#endif
 };
 
 }  // namespace engine
