@@ -577,6 +577,7 @@ function uiJobs(out, symbols, pictures) {
     add('star-empty', starSvg(false), 128 * UI_SCALE, 128 * UI_SCALE);
     add('glow', glowSvg(), 128 * UI_SCALE, 128 * UI_SCALE);
     add('focus-ring', focusRingSvg(128, 128, 30), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('focus-ring-round', focusRingSvg(128, 128, 50), 128 * UI_SCALE, 128 * UI_SCALE);
     add('focus-ring-wide', focusRingSvg(296, 128, 50), 296 * UI_SCALE, 128 * UI_SCALE);
     add('home-background', homeBackgroundSvg(iconOf(symbols, 'pets-rounded')), 540 * UI_SCALE, 960 * UI_SCALE);
     for (const name of TITLE_CRITTERS) {

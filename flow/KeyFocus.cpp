@@ -41,8 +41,8 @@ constexpr float kWideFrom = 1.6f;
 // button straight ahead wins over a nearer one off to the side.
 constexpr float kSidewaysWeight = 2.f;
 // The button a screen's ring starts on: the one a person came to the screen for.
-constexpr const char* kFirstChoices[] = {"ResumeButton", "ContinueButton", "TryAgainButton",
-                                         "PlayButton"};
+constexpr const char* kFirstChoices[] = {"ResumeButton", "TryAgainButton", "PlayButton",
+                                         "ContinueButton"};
 
 template <class T>
 bool Enabled(const engine::Node& n) {
@@ -226,12 +226,19 @@ void KeyFocus::CycleRing(int by) {
     focused_ = order_[static_cast<std::size_t>(((at + by) % n + n) % n)];
 }
 
-void KeyFocus::StepCursor(glm::vec2 direction) {
-    const TypeAction& rules = *MainObjControl::Instant()->typeAction;
-    if (!cursor_) return;
+std::optional<BoardCursor::Step> KeyFocus::StepFor(NavKey arrow) const {
+    const std::optional<glm::vec2> direction = Direction(arrow);
+    const MainObjControl* board = MainObjControl::Instant();
+    if (!direction || !board || !board->typeAction || !board->typeAction->listBoxlet) {
+        return std::nullopt;
+    }
+    const TypeAction& rules = *board->typeAction;
     const engine::Camera* camera = engine::Picking::FirstCamera(node()->scene()->root());
-    const engine::Node* tiles = (*rules.listBoxlet)(0, 0)->parent();
-    if (!camera || !tiles) return;
+    if (!camera || rules.POS.Rows() < 3 || rules.POS.Cols() < 3) return std::nullopt;
+    // The ring has no tiles; the first inner cell always has one.
+    const engine::Node* tile = (*rules.listBoxlet)(1, 1);
+    const engine::Node* tiles = tile ? tile->parent() : nullptr;
+    if (!tiles) return std::nullopt;
     // Which way a row and a column run on the screen: the camera decides, not the grid.
     const glm::mat4 world = tiles->WorldMatrix();
     const auto screen = [&](Vec2 cell) {
@@ -239,19 +246,26 @@ void KeyFocus::StepCursor(glm::vec2 direction) {
             *camera, glm::vec3(world * glm::vec4(rules.POS[cell], 1.f)), engine::App::screenSize());
     };
     const glm::vec2 origin = screen(Vec2(1, 1));
-    BoardCursor::Step best(0, 0);
+    std::optional<BoardCursor::Step> best;
     float bestAlong = 0.f;
     for (const BoardCursor::Step step : BoardCursor::kSteps) {
         const glm::vec2 d = screen(Vec2(1 + step.R, 1 + step.C)) - origin;
         const float length = glm::length(d);
         if (length <= 0.f) continue;
-        const float along = glm::dot(d / length, direction);
+        const float along = glm::dot(d / length, *direction);
         if (along > bestAlong) {
             best = step;
             bestAlong = along;
         }
     }
-    if (bestAlong > 0.f) cursor_ = BoardCursor::Move(rules.map, *cursor_, best);
+    return best;
+}
+
+std::optional<NavKey> KeyFocus::ArrowFor(BoardCursor::Step step) const {
+    for (const NavKey arrow : {NavKey::Up, NavKey::Down, NavKey::Left, NavKey::Right}) {
+        if (StepFor(arrow) == step) return arrow;
+    }
+    return std::nullopt;
 }
 
 void KeyFocus::TapNode(engine::Node* target) {
@@ -277,7 +291,9 @@ void KeyFocus::Handle(NavKey key) {
         case Mode::Board: {
             const TypeAction& rules = *MainObjControl::Instant()->typeAction;
             if (direction) {
-                StepCursor(*direction);
+                if (const std::optional<BoardCursor::Step> step = StepFor(key); step && cursor_) {
+                    cursor_ = BoardCursor::Move(rules.map, *cursor_, *step);
+                }
             } else if (key == NavKey::Next || key == NavKey::Previous) {
                 if (order_.empty()) break;
                 mode_ = Mode::Panel;
@@ -363,7 +379,9 @@ void KeyFocus::Draw(bool covered) {
     const auto phase =
         static_cast<float>(std::sin(kTwoPi * engine::Time::realtimeSinceStartup() / breathSeconds));
     const bool wide = rect->width > kWideFrom * rect->height;
-    ring->texture = wide ? wideRing : squareRing;
+    const bool round =
+        mode_ != Mode::Board && (focused_ == adClose || Enabled<OnClickCanvasButton>(*focused_));
+    ring->texture = wide ? wideRing : round ? roundRing : squareRing;
     const glm::vec2 inset = wide ? wideInset : glm::vec2(squareInset);
     const float units = canvas->ScaleFactor();
     const glm::vec2 ringed = glm::vec2(rect->width, rect->height) / units + 2.f * gap;
@@ -396,6 +414,7 @@ void KeyFocus::Update() {
         }
     }
     const bool covered = Covered();
+    if (mode_ != Mode::Board && shown_ && !HasFocus()) focused_ = DefaultFocus();
     // A person waits for a fade to clear before going on.
     if (!covered) {
         for (const NavKey key : engine::Input::NavKeys()) Handle(key);

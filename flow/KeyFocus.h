@@ -27,11 +27,13 @@ class KeyFocus : public engine::Component {
     ~KeyFocus() override;
     static KeyFocus* Main() { return main; }
 
-    // Set by the scene: the ring's picture on this widget, its square and wide pictures
-    // (a wide one rings pill buttons without stretching its corners), its tint, and the
-    // close mark of the ad card, the card's one button.
+    // Set by the scene: the ring's picture on this widget, its pictures for each shape
+    // (square for tiles and level cells, round for round buttons, wide for pills, so no
+    // corner is stretched), its tint, and the close mark of the ad card, the card's one
+    // button.
     engine::Image* ring = nullptr;
     const engine::Texture* squareRing = nullptr;
+    const engine::Texture* roundRing = nullptr;
     const engine::Texture* wideRing = nullptr;
     glm::vec4 color{1.f};
     engine::Node* adClose = nullptr;
@@ -55,6 +57,9 @@ class KeyFocus : public engine::Component {
     // The buttons and cells the ring moves over on this screen, in Tab order (rows from
     // the top, each from the left), as of this frame.
     const std::vector<engine::Node*>& order() const { return order_; }
+    // The arrow key that steps the cursor by `step` on this screen (the camera decides
+    // which way rows and columns run); none outside a level.
+    std::optional<engine::NavKey> ArrowFor(BoardCursor::Step step) const;
     // Where the marks ring, in screen pixels (origin top left), as last drawn.
     engine::Rect markRect() const { return markRect_; }
 
@@ -75,7 +80,7 @@ class KeyFocus : public engine::Component {
     void Handle(engine::NavKey key);
     void StepRing(glm::vec2 direction);
     void CycleRing(int by);
-    void StepCursor(glm::vec2 direction);
+    std::optional<BoardCursor::Step> StepFor(engine::NavKey arrow) const;
     void TapNode(engine::Node* node);
     bool HasFocus() const;
     engine::Node* DefaultFocus() const;

@@ -16,6 +16,7 @@ KeyFocus& BuildFocusRing(Node& canvasNode, const Art& art, Node* adClose) {
     focus.ring->SetEnabled(false);
     focus.squareRing = art.focusRing;
     focus.wideRing = art.focusRingWide;
+    focus.roundRing = art.focusRingRound;
     focus.color = t::kFocusRingColor;
     focus.squareInset = t::kFocusRingInset;
     focus.wideInset = t::kFocusRingWideInset;

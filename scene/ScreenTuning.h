@@ -22,7 +22,7 @@ inline constexpr glm::vec4 kFocusRingColor{1.f, 0.80f, 0.22f, 1.f};
 // The outline's share of the ring pictures (their glow lies outside it), as drawn.
 inline constexpr float kFocusRingInset = 100.f / 128.f;
 inline constexpr glm::vec2 kFocusRingWideInset{268.f / 296.f, 100.f / 128.f};
-inline constexpr float kFocusRingGap = 6.f;  // canvas units between the outline and its target
+inline constexpr float kFocusRingGap = 10.f;  // canvas units between the outline and its target
 inline constexpr glm::vec4 kDimColor{0.14f, 0.08f, 0.04f, 0.62f};  // behind result cards
 inline constexpr glm::vec4 kFadeColor{0.17f, 0.10f, 0.06f, 1.f};
 inline constexpr glm::vec4 kTitleOrange{1.f, 0.62f, 0.16f, 1.f};
