@@ -379,16 +379,17 @@ void KeyFocus::Draw(bool covered) {
     const auto phase =
         static_cast<float>(std::sin(kTwoPi * engine::Time::realtimeSinceStartup() / breathSeconds));
     const bool wide = rect->width > kWideFrom * rect->height;
-    const bool round =
-        mode_ != Mode::Board && (focused_ == adClose || Enabled<OnClickCanvasButton>(*focused_));
-    ring->texture = wide ? wideRing : round ? roundRing : squareRing;
+    const bool board = mode_ == Mode::Board;
+    const bool round = !board && !Enabled<ItemUnit>(*focused_);
+    ring->texture = board ? cursorRing : wide ? wideRing : round ? roundRing : squareRing;
     const glm::vec2 inset = wide ? wideInset : glm::vec2(squareInset);
     const float units = canvas->ScaleFactor();
-    const glm::vec2 ringed = glm::vec2(rect->width, rect->height) / units + 2.f * gap;
+    const glm::vec2 ringed =
+        glm::vec2(rect->width, rect->height) / units + (board ? 0.f : 2.f * gap);
     rt->sizeDelta = ringed / inset * (1.f + breathScale * (0.5f + 0.5f * phase));
     engine::WidgetLayout::PlaceAt(*node(),
                                   {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
-    ring->color = color;
+    ring->color = board ? cursorColor : color;
     ring->color.w *= 1.f - breathFade * (0.5f - 0.5f * phase);
 }
 

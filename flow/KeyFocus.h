@@ -28,17 +28,20 @@ class KeyFocus : public engine::Component {
     static KeyFocus* Main() { return main; }
 
     // Set by the scene: the ring's picture on this widget, its pictures for each shape
-    // (square for tiles and level cells, round for round buttons, wide for pills, so no
-    // corner is stretched), its tint, and the close mark of the ad card, the card's one
-    // button.
+    // (square for level cells, round for round buttons, wide for pills, so no corner is
+    // stretched; a bolder one for the board cursor), their tints, and the close mark of
+    // the ad card, the card's one button.
     engine::Image* ring = nullptr;
     const engine::Texture* squareRing = nullptr;
     const engine::Texture* roundRing = nullptr;
     const engine::Texture* wideRing = nullptr;
+    const engine::Texture* cursorRing = nullptr;
     glm::vec4 color{1.f};
+    glm::vec4 cursorColor{1.f};
     engine::Node* adClose = nullptr;
     // The outline's share of its picture (the glow lies outside it), and the room left
-    // between the outline and what it rings (canvas units).
+    // between the outline and a widget it rings (canvas units); the cursor sits on its
+    // tile's edges, as the tiles almost touch.
     float squareInset = 1.f;
     glm::vec2 wideInset{1.f};
     float gap = 0.f;

@@ -17,6 +17,8 @@ KeyFocus& BuildFocusRing(Node& canvasNode, const Art& art, Node* adClose) {
     focus.squareRing = art.focusRing;
     focus.wideRing = art.focusRingWide;
     focus.roundRing = art.focusRingRound;
+    focus.cursorRing = art.focusCursor;
+    focus.cursorColor = t::kFocusCursorColor;
     focus.color = t::kFocusRingColor;
     focus.squareInset = t::kFocusRingInset;
     focus.wideInset = t::kFocusRingWideInset;

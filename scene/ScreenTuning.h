@@ -19,6 +19,8 @@ inline constexpr glm::vec4 kStarGlowColor{1.f, 0.90f, 0.45f, 0.55f};
 // The keyboard's ring and cursor: the stars' warm gold, bright enough to read on the cream
 // cards and on the tiles' pale faces alike.
 inline constexpr glm::vec4 kFocusRingColor{1.f, 0.80f, 0.22f, 1.f};
+// The board cursor: a deeper orange, to stand out on the tiles' pictures.
+inline constexpr glm::vec4 kFocusCursorColor{1.f, 0.45f, 0.05f, 1.f};
 // The outline's share of the ring pictures (their glow lies outside it), as drawn.
 inline constexpr float kFocusRingInset = 100.f / 128.f;
 inline constexpr glm::vec2 kFocusRingWideInset{268.f / 296.f, 100.f / 128.f};

@@ -35,6 +35,7 @@ struct Art {
     const Texture* focusRing = Picture("ui", "focus-ring");
     const Texture* focusRingWide = Picture("ui", "focus-ring-wide");
     const Texture* focusRingRound = Picture("ui", "focus-ring-round");
+    const Texture* focusCursor = Picture("ui", "focus-cursor");
     const Texture* cellOpen = Picture("ui", "cell-open");
     const Texture* cellLocked = Picture("ui", "cell-locked");
     const Texture* roundGreen = Picture("ui", "round-green");
