@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardCursor.h"
+#include "engine/scene/GamepadNav.h"
 #include "engine/scene/Input.h"
 #include "flow/ItemUnit.h"
 #include "flow/KeyFocus.h"
@@ -28,10 +29,27 @@ struct KeyFocusTest : ::testing::Test {
 
     static KeyFocus& focus() { return *KeyFocus::Main(); }
 
+    // Keys come from a gamepad instead: each one a button held for a frame, read through
+    // its standard mapping, as the window reads a pad.
+    bool byPad = false;
+    engine::GamepadNav pad;
+
     // A key in one frame; the next frame routes the tap a press asked for.
     void Key(NavKey key) {
-        Input::QueueNav(key);
-        flow.driver.Step(2);
+        if (!byPad) {
+            Input::QueueNav(key);
+            flow.driver.Step(2);
+            return;
+        }
+        using P = engine::GamepadNav;
+        const int buttons[] = {P::kDpadUp,      P::kDpadDown,   P::kDpadLeft, P::kDpadRight,
+                               P::kRightBumper, P::kLeftBumper, P::kA,        P::kStart};
+        engine::GamepadState held;
+        held.buttons[static_cast<std::size_t>(buttons[static_cast<int>(key)])] = 1;
+        pad.Deliver(held, engine::Time::realtimeSinceStartup());
+        flow.driver.Step();
+        pad.Deliver(engine::GamepadState{}, engine::Time::realtimeSinceStartup());
+        flow.driver.Step();
     }
     static std::string Focused() {
         const engine::Node* n = focus().focused();
@@ -209,6 +227,26 @@ TEST_F(KeyFocusTest, EveryScreenOffersItsButtonsInOrderAndALevelIsWonByKeysAlone
     Settle();
     EXPECT_EQ(MainState::state, State::Ingame);
     EXPECT_EQ(game::Settings::GetLevel(), 2);
+}
+
+TEST_F(KeyFocusTest, ALevelIsWonByAGamepadAloneThroughItsStandardMapping) {
+    byPad = true;
+    Reveal();
+    Key(NavKey::Press);  // A on Play
+    Settle();
+    ASSERT_EQ(Focused(), "Level1");
+    Key(NavKey::Press);
+    Settle();
+    ASSERT_EQ(MainState::state, State::Ingame);
+    Key(NavKey::Pause);  // Start
+    Settle();
+    ASSERT_TRUE(Flow::Shown(flow.pause()));
+    Key(NavKey::Press);
+    Settle();
+    WinByKeys();
+    ASSERT_EQ(MainState::state, State::GameOver);
+    EXPECT_EQ(flow.rules().number, flow.rules().winValue);
+    EXPECT_EQ(game::Settings::GetMaxLevel(), 2);
 }
 
 TEST_F(KeyFocusTest, TheLoseScreenStartsOnTryAgain) {
