@@ -105,15 +105,12 @@ void KeyFocus::Awake() {
     targets_.reserve(64);
 }
 
-KeyFocus::Mode KeyFocus::CurrentMode() const {
+bool KeyFocus::InLevel() const {
     const MainCanvas* canvas = MainCanvas::Main();
     const MainObjControl* board = MainObjControl::Instant();
     const bool paused = canvas->pauseScript && canvas->pauseScript->node()->activeInHierarchy();
-    if (MainState::state == MainState::State::Ingame && board && board->typeAction &&
-        board->typeAction->listBoxlet && !paused && !engine::AdsSdk::interstitialOnScreen()) {
-        return mode_ == Mode::Panel ? Mode::Panel : Mode::Board;
-    }
-    return Mode::Screen;
+    return MainState::state == MainState::State::Ingame && board && board->typeAction &&
+           board->typeAction->listBoxlet && !paused && !engine::AdsSdk::interstitialOnScreen();
 }
 
 void KeyFocus::Collect(engine::Node* under) {
@@ -401,9 +398,12 @@ void KeyFocus::Update() {
         ring->SetEnabled(false);
         return;
     }
-    const Mode mode = CurrentMode();
-    if (mode == Mode::Screen) mode_ = Mode::Screen;
-    if (mode != Mode::Screen && mode_ == Mode::Screen) mode_ = Mode::Board;
+    // A level starts with the cursor on the board; a pause or a result leaves it there.
+    if (!InLevel()) {
+        mode_ = Mode::Screen;
+    } else if (mode_ == Mode::Screen) {
+        mode_ = Mode::Board;
+    }
     if (mode_ == Mode::Screen) {
         Collect(nullptr);
     } else {
@@ -415,11 +415,12 @@ void KeyFocus::Update() {
         }
     }
     const bool covered = Covered();
-    if (mode_ != Mode::Board && shown_ && !HasFocus()) focused_ = DefaultFocus();
     // A person waits for a fade to clear before going on.
     if (!covered) {
         for (const NavKey key : engine::Input::NavKeys()) Handle(key);
     }
+    // A new screen: the ring goes to its first choice.
+    if (mode_ != Mode::Board && shown_ && !HasFocus()) focused_ = DefaultFocus();
     Draw(covered);
 }
 

@@ -78,7 +78,8 @@ class KeyFocus : public engine::Component {
         float height;      // px
     };
 
-    Mode CurrentMode() const;
+    // A level in play, not paused and without an ad over it: the cursor's time.
+    bool InLevel() const;
     void Collect(engine::Node* under);
     void Handle(engine::NavKey key);
     void StepRing(glm::vec2 direction);
