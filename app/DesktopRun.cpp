@@ -41,8 +41,8 @@ engine::RunDesc DesktopRun::Describe() {
     desc.init = [](engine::Scene& scene) { BuildScene(scene); };
     if (player_) {
         // The built-in player's taps, seen in the window; the run ends with its levels.
-        desc.input = [this](engine::Scene& scene) {
-            player_->Play(scene, *loop_->router());
+        desc.input = [this](engine::Scene&) {
+            player_->Play(*loop_->router());
             return !player_->doneAndShown(engine::Time::realtimeSinceStartup());
         };
     }

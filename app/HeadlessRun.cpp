@@ -142,7 +142,7 @@ engine::RunDesc HeadlessRun::Describe() {
 }
 
 bool HeadlessRun::BeforeFrame() {
-    if (player_) player_->Play(*loop_->scene(), *loop_->router());
+    if (player_) player_->Play(*loop_->router());
     if (player_ && player_->done()) return false;
     // Only the scene's frame lies between here and AfterFrame.
     wasInPlay_ = MainState::state == MainState::State::Ingame;

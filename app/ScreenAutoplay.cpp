@@ -21,7 +21,6 @@
 #include "flow/Settings.h"
 #include "flow/StartGameScript.h"
 #include "flow/WinScript.h"
-#include "platform/headless/HeadlessDriver.h"
 
 namespace game {
 namespace {
@@ -62,7 +61,7 @@ void ScreenAutoplay::OnLevelEnd() {
 }
 
 void ScreenAutoplay::TapOnScreen(engine::Node& node) {
-    const std::optional<glm::vec2> px = engine::HeadlessDriver(*scene_).ScreenPointOf(node);
+    const std::optional<glm::vec2> px = engine::PointerRouter::ScreenPointOf(*node.scene(), node);
     if (!px) return;
     router_->Press(*px);
     router_->Release(*px);
@@ -132,8 +131,7 @@ bool ScreenAutoplay::ResumeIfPaused(double now) {
     return true;
 }
 
-void ScreenAutoplay::Play(engine::Scene& scene, engine::PointerRouter& router) {
-    scene_ = &scene;
+void ScreenAutoplay::Play(engine::PointerRouter& router) {
     router_ = &router;
     // Nobody taps a game they cannot see.
     if (!MainCanvas::Main() || !MainObjControl::Instant() || !inView_) return;

@@ -15,7 +15,6 @@
 namespace engine {
 class Node;
 class PointerRouter;
-class Scene;
 }  // namespace engine
 
 namespace game {
@@ -32,7 +31,7 @@ class ScreenAutoplay {
     ScreenAutoplay(const CommandLine::Options& options, Hooks hooks);
 
     // Before a frame: this frame's taps, if any.
-    void Play(engine::Scene& scene, engine::PointerRouter& router);
+    void Play(engine::PointerRouter& router);
     // The run's life-cycle events: whether the game is in view (not iconified or hidden).
     void OnLifeEvent(const engine::RunEvent& e);
     // Every level asked for has been played and the last one is over.
@@ -55,7 +54,6 @@ class ScreenAutoplay {
     Hooks hooks_;
     Autoplayer player_;
     int levels_;
-    engine::Scene* scene_ = nullptr;
     engine::PointerRouter* router_ = nullptr;
     double nextScreenTapAt_ = 0.0;  // s of real time
     bool inView_ = true;

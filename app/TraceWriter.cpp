@@ -18,6 +18,7 @@
 #include "engine/services/Log.h"
 #include "engine/tasks/Time.h"
 #include "flow/ItemUnit.h"
+#include "flow/KeyFocus.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
@@ -152,6 +153,32 @@ void TraceWriter::Describe(engine::Scene& scene, glm::vec2 windowPerPixel) {
     AddTiles(scene);
     if (board && board->lineCtr && board->lineCtr->node()->activeInHierarchy()) block_ += "line\n";
     AddStars();
+    AddKeys();
+}
+
+void TraceWriter::AddKeys() {
+    const KeyFocus* keys = KeyFocus::Main();
+    if (!keys || !keys->shown()) return;
+    if (keys->onBoard()) {
+        if (!keys->cursor()) return;
+        block_ += "keys cursor " + std::to_string(keys->cursor()->R) + ' ' +
+                  std::to_string(keys->cursor()->C) + '\n';
+        return;
+    }
+    const engine::Node* n = keys->focused();
+    if (!n) return;
+    block_ += "keys focus ";
+    if (const ItemUnit* cell = n->GetComponent<ItemUnit>()) {
+        block_ += "cell " + std::to_string(cell->index);
+    } else {
+        const engine::WidgetLayout::Widget* w = layout_.Find(n);
+        if (const engine::Node* screen = w ? ScreenOf(n, w->canvasRoot) : nullptr) {
+            block_ += screen->name();
+            block_ += '/';
+        }
+        block_ += n->name();
+    }
+    block_ += '\n';
 }
 
 void TraceWriter::AddStars() {

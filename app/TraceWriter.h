@@ -13,6 +13,8 @@
 //   stars N                           the win screen is up and shows N stars
 //   adclose X Y                       an interstitial ad is up (it takes every tap); a tap
 //                                     on its close mark here closes it
+//   keys cursor R C                   the keyboard's marks are on show: the board cursor
+//   keys focus PANEL/NAME|cell LEVEL  ... or the focus ring, on a button or a level cell
 //   end
 // Every live tile has a line, so the board's occupancy is whole; only the frame line may
 // differ between two blocks written in a row.
@@ -61,6 +63,7 @@ class TraceWriter {
     void AddCells();
     void AddTiles(engine::Scene& scene);
     void AddStars();
+    void AddKeys();
     void Point(glm::vec2 px);
 
     // Logs the failed write (errno) and closes the file.

@@ -484,6 +484,16 @@ function glowSvg() {
     return svgDoc(s, s, `${rays}<circle cx="64" cy="64" r="64" fill="url(#g)"/>`, defs);
 }
 
+// The keyboard's focus ring and board cursor: a rounded outline with a soft glow around it,
+// white so the scene tints it. The outline's middle is inset `pad` from every edge, so the
+// scene scales the picture by (w or h) / (w or h - 2 pad) to ring a widget of its size.
+function focusRingSvg(w, h, radius, stroke = 5) {
+    const pad = 14;
+    const defs = `<filter id="b" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="4.5"/></filter>`;
+    const ring = (stroke, width, extra) => `<rect x="${pad}" y="${pad}" width="${w - 2 * pad}" height="${h - 2 * pad}" rx="${radius}" fill="none" stroke="${stroke}" stroke-width="${width}" ${extra}/>`;
+    return svgDoc(w, h, `${ring('#ffffff', stroke + 8, 'opacity="0.75" filter="url(#b)"')}${ring('#ffffff', stroke, '')}`, defs);
+}
+
 // A plump five-pointed star: gold with an amber edge and a shine, or an empty slot.
 function starSvg(filled) {
     const s = 128;
@@ -571,6 +581,11 @@ function uiJobs(out, symbols, pictures) {
     add('star-gold', starSvg(true), 128 * UI_SCALE, 128 * UI_SCALE);
     add('star-empty', starSvg(false), 128 * UI_SCALE, 128 * UI_SCALE);
     add('glow', glowSvg(), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('focus-ring', focusRingSvg(128, 128, 30), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('focus-ring-round', focusRingSvg(128, 128, 50), 128 * UI_SCALE, 128 * UI_SCALE);
+    // The board cursor: bolder, as it sits on busy tile pictures rather than plain faces.
+    add('focus-cursor', focusRingSvg(128, 128, 26, 10), 128 * UI_SCALE, 128 * UI_SCALE);
+    add('focus-ring-wide', focusRingSvg(296, 128, 50), 296 * UI_SCALE, 128 * UI_SCALE);
     add('home-background', homeBackgroundSvg(iconOf(symbols, 'pets-rounded')), 540 * UI_SCALE, 960 * UI_SCALE);
     for (const name of TITLE_CRITTERS) {
         const entry = ANIMALS.find(([file]) => file === name);

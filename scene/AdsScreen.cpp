@@ -38,9 +38,10 @@ AdWidgets BuildAds(Node& canvasNode, const Art& art) {
     // Every tap goes to the ads service while its card is up: one on the card is a click
     // on the ad, one beside it closes the card. The close mark therefore sits beside the
     // card, just off its top right corner, where a tap closes it.
-    RoundFace(face, "Close",
-              {{1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, t::kAdCloseOffset, glm::vec2(t::kAdCloseSize)},
-              art.roundSpent, art.close, false);
+    ads.close = &RoundFace(
+        face, "Close",
+        {{1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, t::kAdCloseOffset, glm::vec2(t::kAdCloseSize)},
+        art.roundSpent, art.close, false);
     card.SetActive(false);
     return ads;
 }

@@ -15,6 +15,7 @@ struct AdWidgets {
     engine::Text* stripText = nullptr;
     Node* card = nullptr;
     engine::RectTransform* cardRect = nullptr;
+    Node* close = nullptr;  // the card's close mark, where a tap closes it
 };
 
 AdWidgets BuildAds(Node& canvasNode, const Art& art);

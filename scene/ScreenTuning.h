@@ -16,6 +16,15 @@ inline constexpr glm::vec4 kInk{0.36f, 0.22f, 0.13f, 1.f};      // brown text on
 inline constexpr glm::vec4 kOutline{0.42f, 0.23f, 0.11f, 1.f};  // title and label outlines
 inline constexpr glm::vec4 kSoftInk{0.55f, 0.38f, 0.25f, 1.f};  // quieter captions
 inline constexpr glm::vec4 kStarGlowColor{1.f, 0.90f, 0.45f, 0.55f};
+// The keyboard's ring and cursor: the stars' warm gold, bright enough to read on the cream
+// cards and on the tiles' pale faces alike.
+inline constexpr glm::vec4 kFocusRingColor{1.f, 0.80f, 0.22f, 1.f};
+// The board cursor: a deeper orange, to stand out on the tiles' pictures.
+inline constexpr glm::vec4 kFocusCursorColor{1.f, 0.45f, 0.05f, 1.f};
+// The outline's share of the ring pictures (their glow lies outside it), as drawn.
+inline constexpr float kFocusRingInset = 100.f / 128.f;
+inline constexpr glm::vec2 kFocusRingWideInset{268.f / 296.f, 100.f / 128.f};
+inline constexpr float kFocusRingGap = 10.f;  // canvas units between the outline and its target
 inline constexpr glm::vec4 kDimColor{0.14f, 0.08f, 0.04f, 0.62f};  // behind result cards
 inline constexpr glm::vec4 kFadeColor{0.17f, 0.10f, 0.06f, 1.f};
 inline constexpr glm::vec4 kTitleOrange{1.f, 0.62f, 0.16f, 1.f};

@@ -32,6 +32,10 @@ struct Art {
     const Texture* plank = Picture("ui", "plank");
     const Texture* badge = Picture("ui", "badge");
     const Texture* glow = Picture("ui", "glow");
+    const Texture* focusRing = Picture("ui", "focus-ring");
+    const Texture* focusRingWide = Picture("ui", "focus-ring-wide");
+    const Texture* focusRingRound = Picture("ui", "focus-ring-round");
+    const Texture* focusCursor = Picture("ui", "focus-cursor");
     const Texture* cellOpen = Picture("ui", "cell-open");
     const Texture* cellLocked = Picture("ui", "cell-locked");
     const Texture* roundGreen = Picture("ui", "round-green");

@@ -10,6 +10,7 @@
 #include "flow/SelectPageBar.h"
 #include "scene/AdsScreen.h"
 #include "scene/FaderScreen.h"
+#include "scene/FocusRingScreen.h"
 #include "scene/HomeScreen.h"
 #include "scene/InGamePanel.h"
 #include "scene/LevelBanner.h"
@@ -42,6 +43,7 @@ void ScreensBuilder::Build(engine::Scene& scene, MainCanvas& canvas) {
     canvas.pauseScript = &BuildPause(canvasNode, art);
     BuildLevelBanner(canvasNode, art);
     const AdWidgets adWidgets = BuildAds(canvasNode, art);
+    BuildFocusRing(canvasNode, art, adWidgets.close);
     canvas.faderScript = &BuildFader(canvasNode);
 
     Node& adsNode = scene.CreateNode("Ads");

@@ -509,6 +509,17 @@ try {
         !q.fading && q.cell, 5000);
     await dpage.mouse.click(...onPage(d.cell));
     await until(dpage, 'a level opened by a mouse click', (q) => q.state === 'Ingame', 10000);
+    // The same page by keys: P pauses, Enter presses Resume (where the ring starts), an arrow
+    // shows the board cursor and Space chooses the tile under it.
+    await until(dpage, 'the level open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading, 20000);
+    await dpage.keyboard.press('p');
+    await until(dpage, 'the pause screen by the P key', (q) => q.pauseShown && !q.fading, 10000);
+    await dpage.keyboard.press('Enter');
+    await until(dpage, 'the level again by Enter', (q) => !q.pauseShown && !q.paused && q.allowButton && !q.fading, 10000);
+    await dpage.keyboard.press('ArrowRight');
+    await dpage.keyboard.press('Space');
+    await until(dpage, 'a tile chosen by the keyboard', (q) => q.selected, 5000);
+    await dpage.screenshot({ path: path.join(out, 'keys-cursor.png') });
     const deskErrors = dlog.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
     if (deskErrors.length) fail(`the desktop page reported errors:\n${deskErrors.join('\n')}`);
     await desk.close();

@@ -54,6 +54,7 @@ bool RunLoop::QuitStands() {
 bool RunLoop::RunOneFrame() {
     if (!scene_) return false;
     backend_.PollEvents(*router_);
+    router_->TapQueued();
     App::ReapOpeners();  // store-link openers that have exited, so none stays a zombie
     DeliverPosted();
     if (QuitStands()) return false;

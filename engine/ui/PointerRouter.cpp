@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/BoxCollider.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Node.h"
@@ -22,6 +23,29 @@ Node* PointerRouter::Target(glm::vec2 px, bool* isWidget) {
     if (isWidget) *isWidget = false;
     const Camera* camera = Picking::FirstCamera(scene_.root());
     return camera ? Picking::PickCollider(scene_.root(), *camera, px, App::screenSize()) : nullptr;
+}
+
+void PointerRouter::TapQueued() {
+    Input::TakeTaps(taps_);
+    for (const glm::vec2 px : taps_) {
+        Press(px);
+        Release(px);
+    }
+}
+
+std::optional<glm::vec2> PointerRouter::ScreenPointOf(Scene& scene, Node& node) {
+    if (const std::optional<WidgetLayout::Widget> w = WidgetLayout::Locate(node)) {
+        return w->ScreenCenter();
+    }
+    const Camera* camera = Picking::FirstCamera(scene.root());
+    if (!camera) return std::nullopt;
+    if (const BoxCollider* box = node.GetComponent<BoxCollider>()) {
+        if (const std::optional<glm::vec2> p =
+                Picking::TapPoint(scene.root(), *camera, *box, App::screenSize())) {
+            return p;
+        }
+    }
+    return Picking::WorldToScreen(*camera, node.position(), App::screenSize());
 }
 
 float PointerRouter::DragThreshold(glm::ivec2 screen) {

@@ -9,6 +9,9 @@
 // Click) and the drag handler gets BeginDrag, Drag per move and EndDrag at the release.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/ui/WidgetLayout.h"
@@ -31,6 +34,15 @@ class PointerRouter {
     // What a touch at `px` reaches, without sending anything.
     Node* Target(glm::vec2 px, bool* isWidget = nullptr);
 
+    // The taps the game queued (Input::QueueTapAt: a key or gamepad press standing in for
+    // a finger), each a press and a release at its point. Backends' input comes first.
+    void TapQueued();
+
+    // Where `node` shows on the screen: a widget's rectangle centre; for a node with a box
+    // collider a point where a tap reaches it (Picking::TapPoint: a tile's top); else its
+    // world position through the first camera. None for a 3D node without a camera.
+    static std::optional<glm::vec2> ScreenPointOf(Scene& scene, Node& node);
+
     // How far a finger travels before a press turns into a drag: a fixed share of the
     // screen's shorter side, so it is the same distance under the finger on any screen.
     static float DragThreshold(glm::ivec2 screen);
@@ -47,6 +59,7 @@ class PointerRouter {
     Node* pressed_ = nullptr;
     Node* hovered_ = nullptr;
     Node* dragging_ = nullptr;  // the drag handler while a drag is on
+    std::vector<glm::vec2> taps_;
     glm::vec2 pressedAt_{0.f};
     bool pressedWidget_ = false;
     bool down_ = false;

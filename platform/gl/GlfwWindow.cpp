@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -339,6 +340,9 @@ GlfwWindow::~GlfwWindow() {
 
 void GlfwWindow::PollEvents() {
     glfwPollEvents();
+#ifndef __EMSCRIPTEN__
+    PollGamepad();
+#endif
 #ifdef __EMSCRIPTEN__
     // The page lays the canvas out; its backing store follows here, before the frame.
     const glm::ivec2 size = WebCanvas::Fit();
@@ -409,15 +413,48 @@ void GlfwWindow::OnIconify(GLFWwindow*, int iconified) {
 }
 
 void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int mods) {
-    // Key repeat would read as many back presses, or flip fullscreen back and forth; a
-    // phone's back key gives one.
-    if (action != GLFW_PRESS) return;
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    // Held arrows and Tab walk on, as they do in any list; a held Enter presses only once, a
+    // held Escape is one back press as a phone's back key gives, and a held F11 must not flip
+    // fullscreen back and forth.
+    const bool repeat = action == GLFW_REPEAT;
     const bool enter = key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
     if (key == GLFW_KEY_F11 || (enter && (mods & GLFW_MOD_ALT) != 0)) {
-        GlfwWindow& self = *Owner(w);
-        self.SetFullscreen(!self.fullscreen_);
-    } else if (key == GLFW_KEY_ESCAPE) {
-        Input::QueueBack();
+        if (!repeat) {
+            GlfwWindow& self = *Owner(w);
+            self.SetFullscreen(!self.fullscreen_);
+        }
+        return;
+    }
+    switch (key) {
+        case GLFW_KEY_ESCAPE:
+            if (!repeat) Input::QueueBack();
+            break;
+        case GLFW_KEY_UP:
+            Input::QueueNav(NavKey::Up);
+            break;
+        case GLFW_KEY_DOWN:
+            Input::QueueNav(NavKey::Down);
+            break;
+        case GLFW_KEY_LEFT:
+            Input::QueueNav(NavKey::Left);
+            break;
+        case GLFW_KEY_RIGHT:
+            Input::QueueNav(NavKey::Right);
+            break;
+        case GLFW_KEY_TAB:
+            Input::QueueNav((mods & GLFW_MOD_SHIFT) ? NavKey::Previous : NavKey::Next);
+            break;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+        case GLFW_KEY_SPACE:
+            if (!repeat) Input::QueueNav(NavKey::Press);
+            break;
+        case GLFW_KEY_P:
+            if (!repeat) Input::QueueNav(NavKey::Pause);
+            break;
+        default:
+            break;
     }
 }
 
@@ -461,6 +498,22 @@ WindowGeometry GlfwWindow::Geometry() const {
     }
     return g;
 }
+
+#ifndef __EMSCRIPTEN__
+void GlfwWindow::PollGamepad() {
+    // The first pad with a standard mapping plays; the others wait their turn.
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        GLFWgamepadstate pad;
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &pad)) continue;
+        GamepadState state;
+        std::copy(std::begin(pad.buttons), std::end(pad.buttons), state.buttons.begin());
+        std::copy(std::begin(pad.axes), std::end(pad.axes), state.axes.begin());
+        gamepad_.Deliver(state, glfwGetTime());
+        return;
+    }
+    gamepad_.Release();
+}
+#endif
 
 void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
     const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};

@@ -1,6 +1,6 @@
 // The desktop window: a GLFW window with an OpenGL ES 3.0 context, and the source of
-// the desktop's screen size, back key and mouse input. It goes fullscreen and back, keeps
-// within its size limits and, when given a file, opens where it was last left.
+// the desktop's screen size, back key, mouse, keyboard and gamepad input. It goes fullscreen
+// and back, keeps within its size limits and, when given a file, opens where it was last left.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawableLimits.h"
+#include "engine/scene/GamepadNav.h"
 #include "platform/gl/WindowGeometry.h"
 
 struct GLFWwindow;
@@ -60,8 +61,9 @@ class GlfwWindow {
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     // Handles pending window events: resizes reach App::SetScreen, Escape queues the back
-    // key, F11 and Alt+Enter switch fullscreen, the mouse updates the pointer position and the
-    // button list; resizes and iconifying are posted to the run loop as life-cycle events.
+    // key, F11 and Alt+Enter switch fullscreen, arrows, Tab, Enter, Space and P and a gamepad
+    // queue the game's keys, the mouse updates the pointer position and the button list;
+    // resizes and iconifying are posted to the run loop as life-cycle events.
     void PollEvents();
     void SwapBuffers();
     // The user closed the window.
@@ -96,6 +98,10 @@ class GlfwWindow {
     // Keeps the window within `limits_`, asking for a smaller one when it has grown past
     // them, and reports the screen the game lays out for.
     void Fit();
+#ifndef __EMSCRIPTEN__
+    // GLFW has no gamepad events: the pad's state is read once a frame.
+    void PollGamepad();
+#endif
 
     GLFWwindow* handle_;
     glm::ivec2 framebuffer_{0};
@@ -110,6 +116,9 @@ class GlfwWindow {
     std::vector<PointerButton> buttons_;
     // Where the pointer was at the last motion event handled, in event order.
     std::optional<glm::vec2> cursor_;
+#ifndef __EMSCRIPTEN__
+    GamepadNav gamepad_;
+#endif
 };
 
 }  // namespace engine

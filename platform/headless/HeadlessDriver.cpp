@@ -3,17 +3,15 @@
 
 #include <cmath>
 
-#include "engine/scene/BoxCollider.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Input.h"
-#include "engine/scene/Picking.h"
-#include "engine/services/App.h"
-#include "engine/ui/WidgetLayout.h"
 
 namespace engine {
 
 void HeadlessDriver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) scene_.RunFrame(step_);
+    for (int i = 0; i < frames; ++i) {
+        router_.TapQueued();
+        scene_.RunFrame(step_);
+    }
 }
 
 void HeadlessDriver::StepSeconds(double seconds) {
@@ -64,18 +62,7 @@ void HeadlessDriver::ReleaseScreen(glm::vec2 px) {
 }
 
 std::optional<glm::vec2> HeadlessDriver::ScreenPointOf(Node& node) const {
-    if (const std::optional<WidgetLayout::Widget> w = WidgetLayout::Locate(node)) {
-        return w->ScreenCenter();
-    }
-    const Camera* camera = Picking::FirstCamera(scene_.root());
-    if (!camera) return std::nullopt;
-    if (const BoxCollider* box = node.GetComponent<BoxCollider>()) {
-        if (const std::optional<glm::vec2> p =
-                Picking::TapPoint(scene_.root(), *camera, *box, App::screenSize())) {
-            return p;
-        }
-    }
-    return Picking::WorldToScreen(*camera, node.position(), App::screenSize());
+    return PointerRouter::ScreenPointOf(scene_, node);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class HeadlessDriver {
     explicit HeadlessDriver(Scene& scene, double step = kStep)
         : scene_(scene), step_(step), router_(scene) {}
 
+    // Each frame first taps where the game asked for taps (keyboard play), as a run does.
     void Step(int frames = 1);
     // Runs frames until at least `seconds` of unscaled time have passed.
     void StepSeconds(double seconds);
@@ -35,9 +36,7 @@ class HeadlessDriver {
     void DragScreen(glm::vec2 px);
     void ReleaseScreen(glm::vec2 px);
 
-    // Where `node` shows on the screen: a widget's rectangle centre; for a node with a box
-    // collider a point where a tap reaches it (Picking::TapPoint: a tile's top); else its
-    // world position through the first camera. None for a 3D node without a camera.
+    // Where `node` shows on the screen (PointerRouter::ScreenPointOf).
     std::optional<glm::vec2> ScreenPointOf(Node& node) const;
 
   private:

@@ -86,6 +86,19 @@ void TraceFollower::Parse(const std::string& line) {
         glm::ivec2 at;
         ok = static_cast<bool>(s >> at.x >> at.y);
         building_.adClose = at;
+    } else if (word == "keys") {
+        std::string what;
+        ok = static_cast<bool>(s >> what);
+        if (ok && what == "cursor") {
+            glm::ivec2 rc;
+            ok = static_cast<bool>(s >> rc.x >> rc.y);
+            building_.cursor = rc;
+        } else if (ok && what == "focus") {
+            std::getline(s >> std::ws, building_.focus);
+            ok = !building_.focus.empty();
+        } else {
+            ok = false;
+        }
     } else if (word == "stars") {
         ok = static_cast<bool>(s >> building_.stars);
     } else if (word == "line") {

@@ -39,6 +39,10 @@ struct TraceBlock {
     bool line = false;
     int stars = 0;                      // shown on the win screen
     std::optional<glm::ivec2> adClose;  // an interstitial ad is up: where its close mark is
+    // The keyboard's marks on show: the board cursor's cell, or what the ring is on
+    // ("PANEL/NAME", or "cell N").
+    std::optional<glm::ivec2> cursor;  // row, column
+    std::string focus;
 
     const TraceTile* TileAt(int r, int c) const;
     bool AllTilesAtRest() const;

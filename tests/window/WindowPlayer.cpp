@@ -2,7 +2,7 @@
 // it reads where things are from the game's --trace file, clicks them with xdotool and saves
 // screenshots of what the X server shows.
 //
-//   critter_window_player win|lose|landscape|heights OUTDIR -- GAME [GAME OPTIONS...]
+//   critter_window_player win|lose|landscape|heights|keys OUTDIR -- GAME [GAME OPTIONS...]
 //
 // win:  home, selection, level 1 (music switched off at its start, paused and resumed once),
 //       every pair removed to the win (the level's clock held meanwhile, so a slow machine
@@ -13,6 +13,10 @@
 //       shown and taken down by choosing another tile: a screenshot of each next to the
 //       untouched tiles (rest, select, deselect, mismatch, hint, hint-cancel), then the
 //       game is closed.
+// keys: home, selection, level 1 (the ring on the panel, paused by P and resumed), every
+//       pair removed to the win (its clock held), the ad closed, back home and out through
+//       Exit, all by key presses alone: the mouse is never touched. A screenshot of the ring
+//       or the cursor on each screen (keys-*.png).
 // landscape: in a wide window (the game letterboxed in it): every home button clicked, Rate
 //       and More (their pages recorded by a stand-in opener in OUTDIR/opened), level 1 won
 //       from Continue (its clock held, as in win), the selection from Play and back, and out
@@ -32,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardCursor.h"
 #include "board/GamePlaying.h"
 #include "tests/window/TraceFollower.h"
 #include "tests/window/XSession.h"
@@ -228,7 +233,140 @@ class Player {
         return LeaveThroughHome("HomePanel/PlayButton");
     }
 
+    bool PlayByKeys() {
+        if (!WaitFor("the home screen", 30, Has("HomePanel/PlayButton")) || !WaitStill()) {
+            return false;
+        }
+        byKeys_ = true;
+        // The first key only shows the ring, where a press would go.
+        if (!KeyUntil("Tab", "the ring on Play", Focus("HomePanel/PlayButton")) ||
+            !Shot("keys-home") ||
+            !KeyUntil("Return", "the level selection",
+                      [](const TraceBlock& b) { return b.focus == "cell 1"; }) ||
+            !Shot("keys-selection") ||
+            !KeyUntil("Return", "level 1 to start",
+                      [](const TraceBlock& b) { return b.cells.empty(); }) ||
+            !WaitFor("level 1 in play", kScreenChange, BoardSettled(kLevelOneTiles)) ||
+            !LearnArrows() ||
+            !KeyUntil("Right", "the board cursor",
+                      [](const TraceBlock& b) { return b.cursor.has_value(); }) ||
+            !Shot("keys-level") ||
+            !KeyUntil("Tab", "the ring on the panel", Focus("InGamePanel/PauseButton")) ||
+            !Shot("keys-panel") ||
+            !KeyUntil("p", "the pause screen", Focus("PausePanel/ResumeButton")) ||
+            !Shot("keys-pause") || !KeyUntil("Return", "the level again", [](const TraceBlock& b) {
+                return BoardSettled(kLevelOneTiles)(b) && b.cursor.has_value();
+            })) {
+            return false;
+        }
+        const std::optional<int> removed = RemoveEveryPair();
+        if (!removed) return false;
+        std::printf("window player: %d pairs removed by keys\n", *removed);
+        if (!WaitFor("the win screen", kScreenChange,
+                     [](const TraceBlock& b) {
+                         return b.screen == "GameOver" &&
+                                (b.adClose || b.buttons.count("WinPanel/ContinueButton"));
+                     }) ||
+            !WaitStill()) {
+            return false;
+        }
+        if (trace_.latest().adClose &&
+            (!Shot("keys-ad") || !KeyUntil("Return", "the ad to close",
+                                           [](const TraceBlock& b) { return !b.adClose; }))) {
+            return false;
+        }
+        if (!WaitFor("the ring on the win screen", kAnswer, Focus("WinPanel/ContinueButton")) ||
+            !Shot("keys-win", kResultStill) ||
+            !KeyUntil("Left", "the ring on Home", Focus("WinPanel/HomeButton")) ||
+            !KeyUntil("Return", "the home screen", Has("HomePanel/ExitButton")) || !WaitStill() ||
+            !KeyUntil("shift+Tab", "the ring on Exit", Focus("HomePanel/ExitButton")) ||
+            !x_.Key("Return")) {
+            return false;
+        }
+        const std::optional<int> code = x_.WaitExit(30);
+        if (!code) return Fail("the game to exit after Return on Exit");
+        return *code == 0 || Fail("a clean exit, not " + std::to_string(*code));
+    }
+
   private:
+    static Pred Focus(std::string name) {
+        return [name](const TraceBlock& b) { return b.focus == name; };
+    }
+
+    // Presses `key` until `answer` shows the game took it: a key may come while a screen
+    // is still changing, and a person presses again.
+    bool KeyUntil(const std::string& key, const std::string& what, const Pred& answer) {
+        for (int i = 0; i < kTries; ++i) {
+            const uint64_t before = trace_.blocks();
+            if (!x_.Key(key)) return Fail("xdotool to press " + key);
+            if (WaitFor(
+                    what, kAnswer,
+                    [&](const TraceBlock& b) { return trace_.blocks() > before && answer(b); },
+                    i == kTries - 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Which arrow steps the cursor a row or a column which way, from where the tiles of
+    // two neighbouring cells show: the picture decides, as it does for a person.
+    bool LearnArrows() {
+        const TraceBlock& b = trace_.latest();
+        const std::pair<const char*, glm::vec2> arrows[] = {{"Up", {0.f, -1.f}},
+                                                            {"Down", {0.f, 1.f}},
+                                                            {"Left", {-1.f, 0.f}},
+                                                            {"Right", {1.f, 0.f}}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const game::Vec2 step = game::BoardCursor::kSteps[k];
+            const TraceTile* a = b.TileAt(b.rows / 2, b.cols / 2);
+            const TraceTile* z = b.TileAt(b.rows / 2 + step.R, b.cols / 2 + step.C);
+            if (!a || !z || !a->at || !z->at) return Fail("two neighbouring tiles to learn from");
+            const glm::vec2 d = glm::vec2(*z->at - *a->at);
+            float best = 0.f;
+            for (const auto& [name, dir] : arrows) {
+                if (glm::dot(d, dir) > best) {
+                    best = glm::dot(d, dir);
+                    arrowFor_[k] = name;
+                }
+            }
+            if (best <= 0.f) return Fail("the way a row runs on the screen");
+        }
+        return true;
+    }
+
+    // Arrow keys until the board cursor is on `t`, each key waited for.
+    bool CursorTo(const TraceTile& t) {
+        for (int guard = 0; guard < 64; ++guard) {
+            const TraceBlock& b = trace_.latest();
+            if (!b.cursor) return Fail("the board cursor");
+            const game::Vec2 at(b.cursor->x, b.cursor->y);
+            if (at == game::Vec2(t.r, t.c)) return true;
+            game::Grid<game::Flag> live;
+            live.Resize(b.rows, b.cols);
+            for (const TraceTile& tile : b.tiles) live(tile.r, tile.c) = true;
+            const std::vector<game::Vec2> route =
+                game::BoardCursor::Route(live, at, game::Vec2(t.r, t.c));
+            if (route.empty()) return Fail("a way for the cursor to the tile");
+            std::size_t k = 0;
+            while (!(game::BoardCursor::kSteps[k] == route.front())) ++k;
+            const glm::ivec2 from = *b.cursor;
+            if (!x_.Key(arrowFor_[k])) return Fail("xdotool to press an arrow");
+            if (!WaitFor("the cursor to move", kAnswer, [&](const TraceBlock& now) {
+                    return now.cursor && *now.cursor != from;
+                })) {
+                return false;
+            }
+        }
+        return Fail("the cursor to reach the tile");
+    }
+
+    // A tile chosen as the run plays: a click on it, or the cursor taken to it and Return.
+    bool TapTile(const TraceTile& t, const std::string& what, const Pred& answer) {
+        if (!byKeys_) return TapUntil([&](const TraceBlock&) { return t.at; }, what, answer);
+        return CursorTo(t) && KeyUntil("Return", what, answer);
+    }
+
     // The stand-in opener writes one line per page it was asked to open.
     bool WaitForPages(int pages) {
         const auto until = Clock::now() + std::chrono::duration<double>(kAnswer);
@@ -412,8 +550,8 @@ class Player {
             if (!pair) {
                 // A tile is up that has no partner now: let it go, then choose afresh.
                 const TraceTile up = *Selected(trace_.latest());
-                if (!TapUntil([&](const TraceBlock&) { return up.at; }, "the tile to sink",
-                              [&](const TraceBlock& b) { return !Selected(b); })) {
+                if (!TapTile(up, "the tile to sink",
+                             [&](const TraceBlock& b) { return !Selected(b); })) {
                     return false;
                 }
                 continue;
@@ -426,19 +564,18 @@ class Player {
                 return !one || !two || one->kind != first.kind || two->kind != second.kind;
             };
             if (!first.selecting &&
-                !TapUntil([&](const TraceBlock&) { return first.at; }, "the first tile to rise",
-                          [&](const TraceBlock& b) {
-                              const TraceTile* t = b.TileAt(first.r, first.c);
-                              return changed(b) || (t->selecting && t->at);
-                          })) {
+                !TapTile(first, "the first tile to rise", [&](const TraceBlock& b) {
+                    const TraceTile* t = b.TileAt(first.r, first.c);
+                    return changed(b) || (t->selecting && t->at);
+                })) {
                 return false;
             }
             if (changed(trace_.latest())) continue;
             // Board types that slide fill the pair's cells at once, so count the tiles.
             const std::size_t left = trace_.latest().tiles.size() - 2;
             const auto gone = [&](const TraceBlock& b) { return b.tiles.size() == left; };
-            if (!TapUntil([&](const TraceBlock&) { return second.at; }, "the pair to go",
-                          [&](const TraceBlock& b) { return gone(b) || changed(b); })) {
+            if (!TapTile(second, "the pair to go",
+                         [&](const TraceBlock& b) { return gone(b) || changed(b); })) {
                 return false;
             }
             if (!gone(trace_.latest())) continue;
@@ -519,7 +656,9 @@ class Player {
     double firstBlock_ = 0.0;  // s since the game was started
     double firstClick_ = 0.0;  // the first click sound
     double musicOff_ = 0.0;
-    double won_ = 0.0;  // when the result screen came
+    double won_ = 0.0;              // when the result screen came
+    bool byKeys_ = false;           // tiles are chosen by the cursor and Return, not by clicks
+    const char* arrowFor_[4] = {};  // the arrow key of each of BoardCursor::kSteps
 };
 
 }  // namespace
@@ -527,11 +666,12 @@ class Player {
 
 int main(int argc, char** argv) {
     const std::string usage =
-        "usage: critter_window_player win|lose|landscape|heights OUTDIR -- GAME [OPTIONS...]";
+        "usage: critter_window_player win|lose|landscape|heights|keys OUTDIR -- GAME "
+        "[OPTIONS...]";
     const std::string scenario = argc > 1 ? argv[1] : "";
     if (argc < 5 || std::string(argv[3]) != "--" ||
         (scenario != "win" && scenario != "lose" && scenario != "landscape" &&
-         scenario != "heights")) {
+         scenario != "heights" && scenario != "keys")) {
         std::fprintf(stderr, "%s\n", usage.c_str());
         return 2;
     }
@@ -540,6 +680,7 @@ int main(int argc, char** argv) {
     const bool ok = scenario == "win"         ? player.PlayLevelOneToAWin()
                     : scenario == "landscape" ? player.PlayLandscape()
                     : scenario == "heights"   ? player.ShootTileHeights()
+                    : scenario == "keys"      ? player.PlayByKeys()
                                               : player.LoseALevel();
     return ok ? 0 : 1;
 }

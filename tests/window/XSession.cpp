@@ -83,6 +83,12 @@ bool XSession::Click(glm::ivec2 at) {
                     std::to_string(at.y), "click", "1"}) == 0;
 }
 
+bool XSession::Key(const std::string& name) {
+    // Keys go to the focused window: the game's is given the focus first, as a click would.
+    return RunTool({"xdotool", "windowfocus", "--sync", windowId_}) == 0 &&
+           RunTool({"xdotool", "key", "--clearmodifiers", name}) == 0;
+}
+
 bool XSession::Hold(bool held) {
     return game_ > 0 && kill(game_, held ? SIGSTOP : SIGCONT) == 0;
 }

@@ -25,6 +25,9 @@ class XSession {
     bool Launch(const std::vector<std::string>& argv);
     // Press and release of the left button at a point of the window (window pixels).
     bool Click(glm::ivec2 at);
+    // A key pressed and released on the game's window, by its X key name ("Return",
+    // "shift+Tab"), through the keyboard as a person's would come.
+    bool Key(const std::string& name);
     // Holds the game still (`held`) or lets it go on: input sent meanwhile waits in its
     // event queue, as it does behind a slow frame.
     bool Hold(bool held);

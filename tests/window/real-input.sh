@@ -2,11 +2,13 @@
 # The real-window end-to-end runs: critter_window_player plays the game in its window through
 # X pointer events; this script gives it a sound file for a sound card and checks what the
 # game left behind: the prefs file and the sound it produced.
-#   real-input.sh win|lose|landscape PLAYER GAME OUTDIR
+#   real-input.sh win|lose|landscape|keys PLAYER GAME OUTDIR
 # win:  level 1 from a fresh prefs file to a win; the music was audible until the player
 #       switched it off, the effects after that; the prefs then hold one won level.
 # lose: sound and music switched off in the prefs, a level at the shortest time limit (115)
 #       lost; not a sample of sound was written, and nothing was won.
+# keys: level 1 from a fresh prefs file to a win by key presses alone; the prefs then hold
+#       the win, and every screen's ring or cursor was shot.
 # landscape: a 1280x720 window: every home button reached by clicks (Rate and More through a
 #       stand-in opener that records the pages), level 1 won; the prefs then hold the win.
 # Needs an X display ($DISPLAY; run-under-xvfb.sh gives one).
@@ -104,6 +106,15 @@ case "$scenario" in
     awk -v l="$length" 'BEGIN { exit !(l + 0 > 60) }' || fail "only $length s of sound written"
     awk -v m="$max" 'BEGIN { exit !(m + 0 == 0) }' || fail "sound with both switches off ($max)"
     ;;
+  keys)
+    "$player" keys "$out" -- "$game" --prefs "$out/prefs" || fail "the player did not finish"
+    [ "$(prefs_value maxlevel)" = 2 ] || fail "maxlevel is not 2: level 1 was not won by keys"
+    star=$(prefs_value star1)
+    case "$star" in 1 | 2 | 3) ;; *) fail "star1 is '$star', not a rating of 1 to 3" ;; esac
+    for shot in home selection level panel pause win; do
+      [ -s "$out/keys-$shot.png" ] || fail "no screenshot keys-$shot.png"
+    done
+    ;;
   landscape)
     # The store pages go to a stand-in opener instead of a browser.
     mkdir -p "$out/bin"
@@ -121,7 +132,7 @@ case "$scenario" in
     done
     ;;
   *)
-    echo "usage: $0 win|lose|landscape PLAYER GAME OUTDIR" >&2
+    echo "usage: $0 win|lose|landscape|keys PLAYER GAME OUTDIR" >&2
     exit 2
     ;;
 esac
