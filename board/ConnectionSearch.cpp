@@ -564,33 +564,16 @@ void ConnectionSearch::LoadRows(const GamePlaying& g) {
     const Flag* map = g.map.Data();
     const int cells = rows * cols;
 #if defined(__SSE2__)
-    // The whole grid as one string of bits, sixteen cells a compare, then cut into rows:
-    // the loads match the stores of a whole-board copy, which forwards them.
-    if (cells >= 16) {
-        auto open16 = [map](int i) -> Bits {
-            const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
-            return static_cast<std::uint16_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
-        };
-        const int chunks = cells / 16;
-        int j = 0;
-        for (; j + 4 <= chunks; j += 4) {
-            openCells[static_cast<std::size_t>(j / 4)] =
-                open16(16 * j) | open16(16 * (j + 1)) << 16 | open16(16 * (j + 2)) << 32 |
-                open16(16 * (j + 3)) << 48;
-        }
-        Bits last = 0;
-        for (int q = 0; j + q < chunks; ++q) last |= open16(16 * (j + q)) << 16 * q;
-        const int rest = cells % 16;
-        if (rest != 0) last |= open16(cells - 16) >> (16 - rest) << 16 * (chunks - j);
-        openCells[static_cast<std::size_t>(j / 4)] = last;
-        openCells[static_cast<std::size_t>(j / 4 + 1)] = 0;
+    // A row of up to sixteen cells in one compare; the last rows are read from the grid's
+    // last sixteen cells, so that no load reads past it.
+    if (cells >= 16 && cols <= 16) {
         for (int r = 0; r < rows; ++r) {
             const int first = r * cols;
-            const std::size_t w = static_cast<std::size_t>(first / 64);
-            const int shift = first % 64;
-            openRows[static_cast<std::size_t>(r)] =
-                (openCells[w] >> shift | openCells[w + 1] << 1 << (63 - shift)) & Ones(cols);
+            const int at = std::min(first, cells - 16);
+            const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + at));
+            const Bits open = static_cast<std::uint16_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
+            openRows[static_cast<std::size_t>(r)] = open >> (first - at) & Ones(cols);
         }
         return;
     }

@@ -95,9 +95,6 @@ class ConnectionSearch {
     // the marks MarkFrom worked out, likewise.
     std::array<Bits, kBitRowCells> openRows{};
     std::array<Bits, kBitRowCells> markRows{};
-    // The whole grid's open cells as one string of bits, row-major, with a clear word past
-    // its end: LoadRows's scratch.
-    std::array<Bits, kBitRowCells * kBitRowCells / 64 + 1> openCells{};
 
     // The dead-board test's live tiles in row-major order, reserved by Resize.
     struct LiveTile {
