@@ -70,7 +70,7 @@ class ConnectionSearch {
     // CheckShit_Fast(v, true) and CheckShit_Slow(v) of an end v, after MarkFrom.
     bool FastFrom(GamePlaying& g, Vec2 v) const;
     bool SlowFrom(GamePlaying& g, Vec2 v) const;
-    // CheckpairOnly for a start that is not boxed in.
+    // CheckpairOnly for a start with two or more open sides off the ring.
     std::optional<LPath> PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1);
 
     // Row-major index of the only cell that may be marked (the last search's start was
