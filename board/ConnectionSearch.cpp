@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <type_traits>
 
 #include "board/GamePlaying.h"
@@ -263,7 +266,7 @@ LPath PathTo(const GamePlaying& gp, Vec2 e) {
 //
 // A row of the grid as one word, bit c for column c; a column likewise, bit r for row r.
 // A walk's length is then a count of set bits next to its first cell, worked out without
-// a branch, and the walk's cells are written by a fixed number of stores (see Fill), so
+// a branch, and the walk's cells are written by a fixed number of stores (see FillRoots), so
 // where a walk ends costs no mispredicted branch.
 
 using Bits = std::uint64_t;
@@ -342,21 +345,6 @@ Bits Pack8(const Flag* cells) {
     return bits;
 }
 
-// Column c of a grid's flags as bits, bit r for row r. Four rows at a time, each four a
-// short chain of their own, so that the loads do not wait for one another.
-[[gnu::always_inline]] inline Bits ColumnFlags(const Flag* grid, int rows, int cols, int c) {
-    const Flag* cell = grid + c;
-    Bits bits = 0;
-    int r = 0;
-    for (; r + 4 <= rows; r += 4, cell += 4 * cols) {
-        const Bits four = Bits{cell[0]} | Bits{cell[cols]} << 1 | Bits{cell[2 * cols]} << 2 |
-                          Bits{cell[3 * cols]} << 3;
-        bits |= four << r;
-    }
-    for (; r < rows; ++r, cell += cols) bits |= Bits{cell[0]} << r;
-    return bits;
-}
-
 // The cells of row r that hold no tile.
 Bits OpenRow(const Flag* map, int cols, int r) {
     return ~RowFlags(map + r * cols, cols) & Ones(cols);
@@ -372,22 +360,37 @@ bool MarkOnBitRows(bool onBits, const Sides& sides) {
     return onBits && sides.inside >= 2;
 }
 
-// Marks the cells first, first + step, ... last (step > 0, last >= first) and gives them
-// the root value. The first kFillStores cells are written by as many stores whatever the
-// count (the stores past the last cell write it again), so that a short walk, the usual
-// one on a board in play, costs no branch on its length.
-[[gnu::always_inline]] inline void Fill(const Cells& g, int first, int step, int last, Vec2 value) {
-    Flag* marks = g.marks;
-    Vec2* roots = g.roots;
-    for (int k = 0; k < kFillStores; ++k) {
-        const int i = std::min(first + k * step, last);
-        marks[i] = true;
-        roots[i] = value;
+// Gives the roots first ... last (last >= first) of a row the value. The first
+// kFillStores cells are written by as many stores whatever the count (the stores past the
+// last cell write it again), so that a short run, the usual one on a board in play, costs
+// no branch on its length.
+[[gnu::always_inline]] inline void FillRoots(Vec2* roots, int first, int last, Vec2 value) {
+    for (int k = 0; k < kFillStores; ++k) roots[std::min(first + k, last)] = value;
+    for (int i = first + kFillStores; i <= last; ++i) roots[i] = value;
+}
+
+// Bit k of each byte: a byte's eight bits spread over eight flags.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        for (int k = 0; k < 8; ++k)
+            t[static_cast<std::size_t>(b)] |= static_cast<std::uint64_t>((b >> k) & 1) << 8 * k;
     }
-    for (int i = first + kFillStores * step; i <= last; i += step) {
-        marks[i] = true;
-        roots[i] = value;
+    return t;
+}();
+
+// A row's n flags (n <= 64) from bits, eight cells a store; the last eight again where n
+// is not a multiple of eight.
+[[gnu::always_inline]] inline void WriteRowFlags(Flag* row, int n, Bits bits) {
+    auto put = [&](int c) {
+        std::memcpy(static_cast<void*>(row + c), &kSpread[bits >> c & 0xFF], sizeof(std::uint64_t));
+    };
+    if (n < 8) {
+        for (int c = 0; c < n; ++c) row[c] = (bits >> c & 1) != 0;
+        return;
     }
+    for (int c = 0; c + 8 <= n; c += 8) put(c);
+    if (n % 8 != 0) put(n - 8);
 }
 
 }  // namespace
@@ -481,7 +484,7 @@ bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
     // and the kind test is the cheap one. Tiles the grid does not hold can never pair and
     // are left out. Without a branch per cell: every cell is written, and kept by
     // counting it only when it is live.
-    if (onBits) LoadColumns(g);
+    if (onBits) LoadRows(g);
     std::size_t live = 0;
     if (const Grid<Boxlet*>* tiles = g.listScipt) {
         for (int k = 1; k < rows - 1; ++k) {
@@ -501,7 +504,7 @@ bool ConnectionSearch::CheckIsAvailable(GamePlaying& g) {
             // are left as the full walk over all pairs would leave them.
             const Vec2 v(i, j);
             if (MarkOnBitRows(onBits, OpenSides(GridsOf(g), v, i * cols + j))) {
-                MarkFrom(g, v, StraightFrom(g, v, OpenColumnOf(g, j)));
+                MarkFrom(g, v, StraightFrom(v, OpenColumnOf(j)));
             } else {
                 ResetShit(g);
                 SetShit(g, v, true);
@@ -543,47 +546,39 @@ bool ConnectionSearch::LayoutConnects(GamePlaying& g) {
 
 // --- The search on bit rows ------------------------------------------------------------
 
-void ConnectionSearch::LoadColumns(const GamePlaying& g) {
-    if (cols < 8 || cols > 16) return;  // OpenColumnOf reads the map itself
-    // Byte b of a row's eight cells is 0 or 1, so shifted by the row's place among its
-    // eight rows it lands in bit r of byte b: or-ed together, the eight rows' words hold
-    // the eight columns' words. A row is two chunks: its first eight cells and its last.
-    const Flag* map = g.map.Data();
-    const int n = cols;
-    for (int first = 0, block = 0; first < rows; first += 8, block += 2) {
-        const int end = std::min(rows, first + 8);
-        Bits low = 0;
-        Bits high = 0;
-        for (int r = first; r < end; ++r) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, map + r * n, sizeof bytes);
-            low |= bytes << (r - first);
-            std::memcpy(&bytes, map + r * n + n - 8, sizeof bytes);
-            high |= bytes << (r - first);
-        }
-        columnBlocks[static_cast<std::size_t>(block)] = low;
-        columnBlocks[static_cast<std::size_t>(block + 1)] = high;
-    }
+ConnectionSearch::Bits ConnectionSearch::OpenColumnOf(int c) const {
+    Bits bits = 0;
+    for (int r = 0; r < rows; ++r) bits |= (openRows[static_cast<std::size_t>(r)] >> c & 1) << r;
+    return bits;
 }
 
-ConnectionSearch::Bits ConnectionSearch::OpenColumnOf(const GamePlaying& g, int c) const {
-    if (cols < 8 || cols > 16) return ~ColumnFlags(g.map.Data(), rows, cols, c) & Ones(rows);
-    const bool high = c >= 8;
-    const int lane = 8 * (high ? c - (cols - 8) : c);
-    Bits tiles = 0;
-    for (int first = 0, block = high; first < rows; first += 8, block += 2) {
-        tiles |= (columnBlocks[static_cast<std::size_t>(block)] >> lane & 0xFF) << first;
-    }
-    return ~tiles & Ones(rows);
-}
-
-ConnectionSearch::Straight ConnectionSearch::StraightFrom(const GamePlaying& g, Vec2 v,
-                                                          Bits column) const {
-    const Bits line = OpenRow(g.map.Data(), cols, v.R) | Bit(v.C);
+ConnectionSearch::Straight ConnectionSearch::StraightFrom(Vec2 v, Bits column) const {
+    const Bits line = openRows[static_cast<std::size_t>(v.R)] | Bit(v.C);
     return Straight{RunDown(column, v.R, GamePlaying::kMarkStraightWalk),
                     RunUp(column, v.R, GamePlaying::kMarkStraightWalk),
                     RunDown(line, v.C, GamePlaying::kMarkStraightWalk),
                     RunUp(line, v.C, GamePlaying::kMarkStraightWalk)};
+}
+
+void ConnectionSearch::LoadRows(const GamePlaying& g) {
+    const Flag* map = g.map.Data();
+    const int cells = rows * cols;
+#if defined(__SSE2__)
+    // A row of up to sixteen cells in one compare; the last rows are read from the grid's
+    // last sixteen cells, so that no load reads past it.
+    if (cells >= 16 && cols <= 16) {
+        for (int r = 0; r < rows; ++r) {
+            const int first = r * cols;
+            const int at = std::min(first, cells - 16);
+            const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + at));
+            const Bits open = static_cast<std::uint16_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
+            openRows[static_cast<std::size_t>(r)] = open >> (first - at) & Ones(cols);
+        }
+        return;
+    }
+#endif
+    for (int r = 0; r < rows; ++r) openRows[static_cast<std::size_t>(r)] = OpenRow(map, cols, r);
 }
 
 void ConnectionSearch::MarkFrom(GamePlaying& g, Vec2 v, Straight s) {
@@ -593,42 +588,62 @@ void ConnectionSearch::MarkFrom(GamePlaying& g, Vec2 v, Straight s) {
     Vec2* roots = c.roots;
     g.POS1_SAVE = v;
     marksOnlyAt = -1;
-    std::memset(static_cast<void*>(c.marks), 0,
-                static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(n));
-    c.marks[vi] = true;
-    // Each straight cell is filled with the turn walks across it, its own cell included,
-    // and then gets R = -1 and its old C back. The turn walks across the start's row come
-    // first: where a cell is reached both ways, the turning cell in the start's column
-    // wins, and its walk's stores come last. One loop over all the straight cells of a
-    // line, so that how many there are costs one branch, not one per direction.
-    for (int k = 0; k < s.left + s.right; ++k) {
-        const int x = k < s.left ? v.C - s.left + k : v.C + 1 + k - s.left;
-        const Bits across = OpenColumnOf(g, x);
-        const int i = v.R * n + x;
-        const int oldC = roots[i].C;
-        Fill(c, i - RunDown(across, v.R, GamePlaying::kMarkColumnTurnWalk) * n, n,
-             i + RunUp(across, v.R, GamePlaying::kMarkColumnTurnWalk) * n, Vec2(v.R, x));
-        roots[i] = Vec2(-1, oldC);
+    // The marks are worked out a row at a time as bits and written at the end, every row,
+    // which clears the rest. Of the roots only the cells the walks reach are written: the
+    // turn walks across the start's column fill a run of a row with one value; those across
+    // its row reach a row of cells (one per straight column, each walk stopping at its own
+    // tile), and take only the cells the first ones left, since they never overwrite a mark.
+    const Bits line = Span(v.C, s.left, s.right);
+    const Bits turnColumns = line & ~Bit(v.C);
+    for (int r = 0; r < rows; ++r) markRows[static_cast<std::size_t>(r)] = 0;
+    markRows[static_cast<std::size_t>(v.R)] = line;
+    for (Bits b = turnColumns; b; b &= b - 1) roots[v.R * n + __builtin_ctzll(b)].R = -1;
+    // One side of the start's column: straight is how far its straight walk went, reach how
+    // far any walk out of the start's row can go that way.
+    auto side = [&](int step, int straight, int reach) {
+        Bits columns = turnColumns;
+        for (int k = 1; k <= reach && (columns != 0 || k <= straight); ++k) {
+            const int r = v.R + k * step;
+            const Bits open = openRows[static_cast<std::size_t>(r)];
+            columns &= open & -Bits{k <= GamePlaying::kMarkColumnTurnWalk};
+            Bits across = 0;
+            if (k <= straight) {
+                const int down = RunDown(open, v.C, GamePlaying::kMarkRowTurnWalk);
+                const int up = RunUp(open, v.C, GamePlaying::kMarkRowTurnWalk);
+                across = Span(v.C, down, up);
+                const int i = r * n + v.C;
+                const int oldC = roots[i].C;
+                FillRoots(roots, i - down, i + up, Vec2(r, v.C));
+                roots[i] = Vec2(-1, oldC);
+            }
+            for (Bits b = columns & ~across; b; b &= b - 1) {
+                const int x = __builtin_ctzll(b);
+                roots[r * n + x] = Vec2(v.R, x);
+            }
+            markRows[static_cast<std::size_t>(r)] = across | columns;
+        }
+    };
+    constexpr int kColumn = GamePlaying::kMarkColumnTurnWalk;
+    side(-1, s.up, std::max(s.up, std::min(v.R, kColumn)));
+    side(+1, s.down, std::max(s.down, std::min(rows - 1 - v.R, kColumn)));
+    for (int r = 0; r < rows; ++r) {
+        WriteRowFlags(c.marks + r * n, n, markRows[static_cast<std::size_t>(r)]);
     }
-    for (int k = 0; k < s.up + s.down; ++k) {
-        const int r = k < s.up ? v.R - s.up + k : v.R + 1 + k - s.up;
-        const Bits across = OpenRow(c.map, n, r);
-        const int i = r * n + v.C;
-        const int oldC = roots[i].C;
-        Fill(c, i - RunDown(across, v.C, GamePlaying::kMarkRowTurnWalk), 1,
-             i + RunUp(across, v.C, GamePlaying::kMarkRowTurnWalk), Vec2(r, v.C));
-        roots[i] = Vec2(-1, oldC);
-    }
-    marking = Marking{v, s.up, s.down, Span(v.C, s.left, s.right), roots[vi].R == -1};
+    marking = Marking{v, s.up, s.down, line, roots[vi].R == -1};
+}
+
+ConnectionSearch::Bits ConnectionSearch::MarkedColumn(int c) const {
+    Bits bits = 0;
+    for (int r = 0; r < rows; ++r) bits |= (markRows[static_cast<std::size_t>(r)] >> c & 1) << r;
+    return bits;
 }
 
 bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v) const {
     constexpr int n = GamePlaying::kFastWalk;
-    const Cells c = GridsOf(g);
-    const Bits columnOpen = OpenColumnOf(g, v.C);
-    const Bits columnMarks = ColumnFlags(c.marks, rows, cols, v.C);
-    const Bits rowOpen = OpenRow(c.map, cols, v.R);
-    const Bits rowMarks = RowFlags(c.marks + v.R * cols, cols);
+    const Bits columnOpen = OpenColumnOf(v.C);
+    const Bits columnMarks = MarkedColumn(v.C);
+    const Bits rowOpen = openRows[static_cast<std::size_t>(v.R)];
+    const Bits rowMarks = markRows[static_cast<std::size_t>(v.R)];
     const Bits up = WalkDown(columnOpen, v.R, n) & columnMarks;
     const Bits down = WalkUp(columnOpen, v.R, n) & columnMarks;
     const Bits left = WalkDown(rowOpen, v.C, n) & rowMarks;
@@ -675,13 +690,12 @@ bool ConnectionSearch::SlowFrom(GamePlaying& g, Vec2 v) const {
     const bool pos1Inside = pos1->R >= 0 && pos1->R < rows && pos1->C >= 0 && pos1->C < cols;
     // A slow walk stops at pos1, at a tile or at a mark, within its limit; it meets pos1
     // and marks, not tiles.
-    const Cells c = GridsOf(g);
-    const Bits rowTiles = RowFlags(c.map + v.R * cols, cols);
+    const Bits rowTiles = ~openRows[static_cast<std::size_t>(v.R)] & Ones(cols);
     const Bits rowStops =
-        rowTiles | RowFlags(c.marks + v.R * cols, cols) | Bits{pos1Inside && sameRow} << pos1->C;
-    const Bits columnTiles = ~OpenColumnOf(g, v.C) & Ones(rows);
-    const Bits columnStops = columnTiles | ColumnFlags(c.marks, rows, cols, v.C) |
-                             Bits{pos1Inside && pos1->C == v.C} << pos1->R;
+        rowTiles | markRows[static_cast<std::size_t>(v.R)] | Bits{pos1Inside && sameRow} << pos1->C;
+    const Bits columnTiles = ~OpenColumnOf(v.C) & Ones(rows);
+    const Bits columnStops =
+        columnTiles | MarkedColumn(v.C) | Bits{pos1Inside && pos1->C == v.C} << pos1->R;
     constexpr int n = GamePlaying::kSlowWalk;
     // One walk: its stop at bit position x (-1: none) of a line whose tiles are tiles.
     auto walk = [&](int x, int from, Bits tiles, auto cellAt) {
@@ -708,18 +722,8 @@ bool ConnectionSearch::SlowFrom(GamePlaying& g, Vec2 v) const {
 }
 
 std::optional<LPath> ConnectionSearch::PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1) {
-    // The start's column read from the map itself: on an almost empty board the bit rows
-    // are not needed at all.
-    const Straight s =
-        StraightFrom(g, v0, ~ColumnFlags(g.map.Data(), rows, cols, v0.C) & Ones(rows));
-    // Long straight lines, an almost empty board: the walks are long and end at the edge,
-    // and the cell walks write them at less cost than the bit fills.
-    if (s.up + s.down + s.left + s.right >= kLongLines) {
-        ResetShit(g);
-        return MarkAndConnect(g, v0, v0.R * cols + v0.C, v1);
-    }
-    LoadColumns(g);
-    MarkFrom(g, v0, s);
+    LoadRows(g);
+    MarkFrom(g, v0, StraightFrom(v0, OpenColumnOf(v0.C)));
     if (!SlowFrom(g, v1)) return std::nullopt;
     return PathTo(g, v1);
 }

@@ -22,8 +22,6 @@ class ConnectionSearch {
     // Boards up to this many rows and columns, ring included, are searched on bit rows;
     // larger ones by the cell-by-cell walks.
     static constexpr int kBitRowCells = 64;
-    // Straight walks from a start, in cells all told, from which the cell walks mark it.
-    static constexpr int kLongLines = 16;
 
     // For a grid of rows x cols, as GamePlaying::ResizeGrids sizes the grids; after it
     // any mark may be set.
@@ -50,11 +48,11 @@ class ConnectionSearch {
 
     using Bits = std::uint64_t;
 
-    // The bit-row search, for boards that fit. On boards of 8 to 16 columns, reads map
-    // into columnBlocks, from which OpenColumnOf answers; on others it reads the map.
-    void LoadColumns(const GamePlaying& g);
+    // The bit-row search, for boards that fit. Reads map into openRows, from which the
+    // walks below answer.
+    void LoadRows(const GamePlaying& g);
     // The cells of column c that hold no tile, bit r for row r.
-    Bits OpenColumnOf(const GamePlaying& g, int c) const;
+    Bits OpenColumnOf(int c) const;
     // How far SetShit's straight walks from v go: along its column (up, down) and along its
     // row (left, right), in cells; column is the cells of v's column without a tile.
     struct Straight {
@@ -63,14 +61,16 @@ class ConnectionSearch {
         int left;
         int right;
     };
-    Straight StraightFrom(const GamePlaying& g, Vec2 v, Bits column) const;
+    Straight StraightFrom(Vec2 v, Bits column) const;
     // ResetShit then SetShit(v, true), with the same marks and roots cell for cell, after
-    // LoadColumns; s is StraightFrom v.
+    // LoadRows; s is StraightFrom v.
     void MarkFrom(GamePlaying& g, Vec2 v, Straight s);
+    // The cells of column c that MarkFrom marked.
+    Bits MarkedColumn(int c) const;
     // CheckShit_Fast(v, true) and CheckShit_Slow(v) of an end v, after MarkFrom.
     bool FastFrom(GamePlaying& g, Vec2 v) const;
     bool SlowFrom(GamePlaying& g, Vec2 v) const;
-    // CheckpairOnly for a start that is not boxed in.
+    // CheckpairOnly for a start with two or more open sides off the ring.
     std::optional<LPath> PairOnBits(GamePlaying& g, Vec2 v0, Vec2 v1);
 
     // Row-major index of the only cell that may be marked (the last search's start was
@@ -91,10 +91,10 @@ class ConnectionSearch {
         bool startStraight = false;
     };
     Marking marking;
-    // Per eight rows, two words: byte b for column b of the row's first eight cells and
-    // for column cols - 8 + b of its last eight, bit r of it for row r of the eight: the
-    // cells with a tile.
-    std::array<Bits, 16> columnBlocks{};
+    // The cells of each row without a tile, bit c for column c, as LoadRows read them; and
+    // the marks MarkFrom worked out, likewise.
+    std::array<Bits, kBitRowCells> openRows{};
+    std::array<Bits, kBitRowCells> markRows{};
 
     // The dead-board test's live tiles in row-major order, reserved by Resize.
     struct LiveTile {
