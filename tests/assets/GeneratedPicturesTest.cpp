@@ -461,11 +461,13 @@ TEST_F(GeneratedPicturesTest, TheLookAlikesTheGeneratorLeavesOutStayOut) {
     // The icons its list leaves out on purpose: one blue sea animal (the dolphin) rather
     // than a whale and a shark; no camel beside the horse, bat beside the eagle, blowfish
     // beside the hedgehog, orangutan beside the monkey or zebra beside the cow; one red
-    // animal with claws (the lobster); no grey pachyderm beside the elephant.
+    // animal with claws (the lobster); no grey side view beside the rat (the elephant and
+    // the pachyderms) and no brown side view beside the horse (the kangaroo): at a small
+    // tile both pairs read as one animal.
     const std::set<std::string> leftOut = {
-        "whale",      "spouting-whale", "shark",     "camel", "two-hump-camel",
-        "bat",        "blowfish",       "orangutan", "zebra", "crab",
-        "rhinoceros", "hippopotamus",   "mammoth"};
+        "whale",      "spouting-whale", "shark",     "camel",    "two-hump-camel",
+        "bat",        "blowfish",       "orangutan", "zebra",    "crab",
+        "rhinoceros", "hippopotamus",   "mammoth",   "elephant", "kangaroo"};
     const std::vector<std::pair<std::string, std::string>> animals = GeneratorAnimals();
     ASSERT_EQ(animals.size(), kKinds) << "the list in assets/generate.mjs was not found whole";
     // The list read is the one this build's pictures were made from.
