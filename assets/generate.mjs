@@ -12,11 +12,11 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import { appIconJobs } from './icons.mjs';
 import { MANIFEST_FILE, writeManifest } from './manifest.mjs';
+import { decodeRgba } from './png.mjs';
 import { renderSounds } from './sounds.mjs';
 import { Failure, run, runAll } from './tools.mjs';
 
@@ -24,12 +24,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 
 // Picture k shows the same animal in both sets. Level n deals the first n + 15 kinds (44 at
 // most, the last four are spares), so the friendliest, most distinct animals come first.
-// Look-alikes are left out on purpose, checked on a contact sheet at the size a phone shows
-// a tile: no two share a silhouette and a colour family (one blue sea animal rather than a
-// whale and a shark; no camel beside the horse, no bat beside the eagle, no blowfish beside
-// the hedgehog, no orangutan beside the monkey, no zebra beside the cow, one red animal with
-// claws), no grey pachyderms beside the elephant, no second small brown bird, no face next
-// to the body of the same animal. The asset tests hold the colour and outline distances.
+// Look-alikes are left out on purpose, checked on a contact sheet (contact-sheet.mjs) at the
+// 36 px a 1280 x 720 window shows a tile's picture: no two share a silhouette and a colour
+// family (one blue sea animal rather than a whale and a shark; no camel beside the horse, no
+// bat beside the eagle, no blowfish beside the hedgehog, no orangutan beside the monkey, no
+// zebra beside the cow, one red animal with claws), no grey side view beside the rat (no
+// elephant, no grey pachyderms), no second brown side view beside the horse (no kangaroo),
+// no second small brown bird, no face next to the body of the same animal. The asset tests
+// hold the colour and outline distances, at the picture's own size and at 36 px.
 const ANIMALS = [
     ['cat', 'black-cat'],
     ['dog', 'dog-face'],
@@ -53,8 +55,8 @@ const ANIMALS = [
     ['horse', 'horse'],
     ['lobster', 'lobster'],
     ['giraffe', 'giraffe'],
-    ['elephant', 'elephant'],
-    ['kangaroo', 'kangaroo'],
+    ['bird', 'bird'],
+    ['t-rex', 't-rex'],
     ['moose', 'moose'],
     ['rat', 'rat'],
     ['hedgehog', 'hedgehog'],
@@ -257,53 +259,6 @@ function tileSvg(icon, bounds) {
 function boundsSvg(icon) {
     const s = BOUNDS_SIZE;
     return `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${s}" height="${s}" viewBox="0 0 ${s} ${s}">${nestedSvg(icon, 0, 0, s, 'b-')}</svg>`;
-}
-
-// The pixels of a non-interlaced 8-bit RGB or RGBA PNG (rsvg-convert writes RGBA, or RGB
-// when nothing is clear), unfiltered, as RGBA.
-function decodeRgba(png) {
-    if (png.readUInt32BE(0) !== 0x89504e47) fail('not a PNG file');
-    let at = 8, width = 0, height = 0, bpp = 4;
-    const data = [];
-    while (at < png.length) {
-        const length = png.readUInt32BE(at);
-        const type = png.toString('latin1', at + 4, at + 8);
-        const body = png.subarray(at + 8, at + 8 + length);
-        if (type === 'IHDR') {
-            width = body.readUInt32BE(0);
-            height = body.readUInt32BE(4);
-            if (body[8] !== 8 || (body[9] !== 6 && body[9] !== 2) || body[12] !== 0) fail('PNG is not 8-bit RGB(A), non-interlaced');
-            bpp = body[9] === 6 ? 4 : 3;
-        } else if (type === 'IDAT') {
-            data.push(body);
-        }
-        at += 12 + length;
-    }
-    const raw = zlib.inflateSync(Buffer.concat(data));
-    const stride = width * bpp;
-    const rows = Buffer.alloc(stride * height);
-    for (let y = 0; y < height; y++) {
-        const filter = raw[y * (stride + 1)];
-        const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-        const row = rows.subarray(y * stride, (y + 1) * stride);
-        const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-        for (let i = 0; i < stride; i++) {
-            const a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
-            let v = src[i];
-            if (filter === 1) v += a;
-            else if (filter === 2) v += b;
-            else if (filter === 3) v += (a + b) >> 1;
-            else if (filter === 4) {
-                const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-                v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
-            row[i] = v & 255;
-        }
-    }
-    if (bpp === 4) return { width, height, rgba: rows };
-    const rgba = Buffer.alloc(width * height * 4, 255);
-    for (let p = 0; p < width * height; p++) rows.copy(rgba, p * 4, p * 3, p * 3 + 3);
-    return { width, height, rgba };
 }
 
 // The box of the pixels at least BOUNDS_ALPHA opaque, in the icon's own units.

@@ -1,7 +1,7 @@
 // The generated pictures and icons, read through the engine's resource loader: two full
 // sets of distinct, opaque, square tile faces in kind order, each animal fitted to the same
-// share of its face, standing out from it, and no two alike in colours and outline; and
-// white tintable icons.
+// share of its face, standing out from it, and no two alike in colours and outline, neither
+// as drawn nor on the smallest tile a window shows; and white tintable icons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
+#include "engine/render/MipChain.h"
 #include "engine/services/Log.h"
 #include "tests/assets/GeneratedAssets.h"
 
@@ -170,25 +171,27 @@ double Luminance(const uint8_t* rgb) {
 // over the animal's own pixels; a share of them per family.
 using ColourFamilies = std::array<double, 27>;
 
+// CIELAB of an sRGB colour, for the D65 white.
+std::array<double, 3> Lab(const uint8_t* rgb) {
+    const auto lin = [](double c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(rgb[0]), g = lin(rgb[1]), b = lin(rgb[2]);
+    const auto f = [](double v) { return v > 0.008856 ? std::cbrt(v) : 7.787 * v + 16.0 / 116.0; };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
 ColourFamilies FamiliesOf(const Texture& t, const Animal& a) {
     ColourFamilies h{};
     double n = 0;
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
             if (!a.inner[y * a.width + x]) continue;
-            const uint8_t* p = Pixel(t, x, y);
-            const auto lin = [](uint8_t c) {
-                const double v = c / 255.0;
-                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-            };
-            const double r = lin(p[0]), g = lin(p[1]), b = lin(p[2]);
-            const auto f = [](double v) {
-                return v > 0.008856 ? std::cbrt(v) : 7.787 * v + 16.0 / 116.0;
-            };
-            const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
-            const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
-            const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
-            const double l = 116 * fy - 16, ga = 500 * (fx - fy), gb = 200 * (fy - fz);
+            const auto [l, ga, gb] = Lab(Pixel(t, x, y));
             const int li = l < 40 ? 0 : l < 70 ? 1 : 2;
             const int ai = ga < -10 ? 0 : ga < 15 ? 1 : 2;
             const int bi = gb < -10 ? 0 : gb < 20 ? 1 : 2;
@@ -244,6 +247,127 @@ double OutlineLikeness(const Outline& a, const Outline& b) {
             }
         }
         best = std::max(best, either ? static_cast<double>(both) / either : 0.0);
+    }
+    return best;
+}
+
+// --- the picture as a small tile shows it
+
+// The picture on a tile of a 1280 x 720 window: cells 40 px apart, less the cube's edge.
+constexpr int kSmallTile = 36;
+
+// One bilinear read of channel `c` at (u, v) in 0 ... 1, edges clamped, as GL_LINEAR reads.
+double Bilinear(const std::vector<uint8_t>& rgba, int side, double u, double v, int c) {
+    const double fx = std::clamp(u * side - 0.5, 0.0, side - 1.0);
+    const double fy = std::clamp(v * side - 0.5, 0.0, side - 1.0);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, side - 1), y1 = std::min(y0 + 1, side - 1);
+    const double tx = fx - x0, ty = fy - y0;
+    const auto at = [&](int x, int y) {
+        return static_cast<double>(rgba[(static_cast<size_t>(y) * side + x) * 4 + c]);
+    };
+    return (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) +
+           (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
+}
+
+// The square picture drawn `size` px wide through the game's own mip chain with
+// GL_LINEAR_MIPMAP_LINEAR: the levels either side of the drawn size, blended.
+std::vector<uint8_t> SampledAt(const Texture& t, int size) {
+    std::vector<std::vector<uint8_t>> levels{t.rgba};
+    std::vector<int> sides{t.width};
+    while (sides.back() > size) {
+        std::vector<uint8_t> half;
+        sides.push_back(HalveRgba(levels.back().data(), glm::ivec2(sides.back()), half).x);
+        levels.push_back(std::move(half));
+    }
+    const double lod = std::clamp(std::log2(static_cast<double>(t.width) / size), 0.0,
+                                  static_cast<double>(levels.size() - 1));
+    const size_t lo = static_cast<size_t>(lod), hi = std::min(lo + 1, levels.size() - 1);
+    const double blend = lod - lo;
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double u = (x + 0.5) / size, v = (y + 0.5) / size;
+            for (int c = 0; c < 4; ++c) {
+                const double value = Bilinear(levels[lo], sides[lo], u, v, c) * (1 - blend) +
+                                     Bilinear(levels[hi], sides[hi], u, v, c) * blend;
+                out[(static_cast<size_t>(y) * size + x) * 4 + c] =
+                    static_cast<uint8_t>(std::lround(value));
+            }
+        }
+    }
+    return out;
+}
+
+// What a glance at a small tile takes in: each pixel's colour, softened over its
+// neighbours as the eye does at that size, and how surely it belongs to the animal rather
+// than to the cream face (from its colour difference to the face on its row).
+struct SmallTile {
+    std::vector<std::array<double, 3>> lab;
+    std::vector<double> animal;  // 0 face ... 1 animal
+};
+
+SmallTile SmallTileOf(const Texture& t) {
+    constexpr int s = kSmallTile;
+    const std::vector<uint8_t> rgba = SampledAt(t, s);
+    SmallTile tile;
+    for (int y = 0; y < s; ++y) {
+        for (int x = 0; x < s; ++x) {
+            std::array<double, 3> sum{};
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= s || y + dy >= s) continue;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += rgba[(static_cast<size_t>(y + dy) * s + x + dx) * 4 + c];
+                    ++n;
+                }
+            }
+            const std::array<uint8_t, 3> mean = {static_cast<uint8_t>(std::lround(sum[0] / n)),
+                                                 static_cast<uint8_t>(std::lround(sum[1] / n)),
+                                                 static_cast<uint8_t>(std::lround(sum[2] / n))};
+            tile.lab.push_back(Lab(mean.data()));
+        }
+    }
+    // The face is sampled just inside its rim, on rows clear of the rounded corners; the rim
+    // itself is never animal.
+    constexpr int kRim = 3, kFaceX = 2, kCornerRows = 8;
+    constexpr double kFaceNoise = 8, kRamp = 20;  // CIELAB units
+    for (int y = 0; y < s; ++y) {
+        const std::array<double, 3>& face =
+            tile.lab[std::clamp(y, kCornerRows, s - 1 - kCornerRows) * s + kFaceX];
+        for (int x = 0; x < s; ++x) {
+            const bool inside = x >= kRim && y >= kRim && x < s - kRim && y < s - kRim;
+            const std::array<double, 3>& p = tile.lab[y * s + x];
+            const double fromFace = std::hypot(p[0] - face[0], p[1] - face[1], p[2] - face[2]);
+            tile.animal.push_back(inside ? std::clamp((fromFace - kFaceNoise) / kRamp, 0.0, 1.0)
+                                         : 0.0);
+        }
+    }
+    return tile;
+}
+
+// The mean colour difference (CIELAB) between two small tiles over the pixels either
+// animal covers, the better of as drawn and mirrored: where one animal is and the other is
+// not counts as fully as a change of colour. Differences saturate, so one vivid spot does
+// not outweigh a shared silhouette.
+double SmallTileDifference(const SmallTile& a, const SmallTile& b) {
+    constexpr int s = kSmallTile;
+    constexpr double kSaturation = 60;
+    double best = 1e9;
+    for (const bool mirror : {false, true}) {
+        double sum = 0, weight = 0;
+        for (int y = 0; y < s; ++y) {
+            for (int x = 0; x < s; ++x) {
+                const size_t i = static_cast<size_t>(y) * s + x;
+                const size_t j = static_cast<size_t>(y) * s + (mirror ? s - 1 - x : x);
+                const double w = std::max(a.animal[i], b.animal[j]);
+                const std::array<double, 3>&p = a.lab[i], &q = b.lab[j];
+                sum += w * std::min(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), kSaturation);
+                weight += w;
+            }
+        }
+        best = std::min(best, sum / std::max(weight, 1e-9));
     }
     return best;
 }
@@ -433,6 +557,33 @@ TEST_F(GeneratedPicturesTest, NoTwoAnimalsOfASetShareTheirColoursAndTheirOutline
     }
 }
 
+TEST_F(GeneratedPicturesTest, NoTwoAnimalsOfASetLookAlikeOnTheSmallestTileALandscapeWindowShows) {
+    // At 36 px the details are gone and a tile reads as a coloured silhouette: two animals
+    // whose pictures differ by less than this, on average over where they are, are told
+    // apart only by looking twice (the grey elephant beside the grey rat differed by 13).
+    // The closest pair of each set goes to the test log.
+    constexpr double kLookAlike = 15;  // CIELAB units
+    for (const char* set : {"Images1", "Images2"}) {
+        const std::vector<const Texture*>& pictures = Resources::LoadAll(set);
+        ASSERT_EQ(pictures.size(), kKinds);
+        std::vector<SmallTile> tiles;
+        for (const Texture* t : pictures) tiles.push_back(SmallTileOf(*t));
+        double closest = 1e9;
+        std::string pair;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            for (size_t j = i + 1; j < tiles.size(); ++j) {
+                const double difference = SmallTileDifference(tiles[i], tiles[j]);
+                const std::string names = pictures[i]->name + " and " + pictures[j]->name;
+                EXPECT_GT(difference, kLookAlike)
+                    << set << ": " << names << " look alike at " << kSmallTile << " px";
+                if (difference < closest) closest = difference, pair = names;
+            }
+        }
+        std::printf("%s at %d px: closest pair %s, difference %.1f\n", set, kSmallTile,
+                    pair.c_str(), closest);
+    }
+}
+
 // The generator's animal list, [kind, icon name] in kind order, read from its source.
 std::vector<std::pair<std::string, std::string>> GeneratorAnimals() {
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../assets/generate.mjs");
@@ -461,11 +612,13 @@ TEST_F(GeneratedPicturesTest, TheLookAlikesTheGeneratorLeavesOutStayOut) {
     // The icons its list leaves out on purpose: one blue sea animal (the dolphin) rather
     // than a whale and a shark; no camel beside the horse, bat beside the eagle, blowfish
     // beside the hedgehog, orangutan beside the monkey or zebra beside the cow; one red
-    // animal with claws (the lobster); no grey pachyderm beside the elephant.
+    // animal with claws (the lobster); no grey side view beside the rat (the elephant and
+    // the pachyderms) and no brown side view beside the horse (the kangaroo): at a small
+    // tile both pairs read as one animal.
     const std::set<std::string> leftOut = {
-        "whale",      "spouting-whale", "shark",     "camel", "two-hump-camel",
-        "bat",        "blowfish",       "orangutan", "zebra", "crab",
-        "rhinoceros", "hippopotamus",   "mammoth"};
+        "whale",      "spouting-whale", "shark",     "camel",    "two-hump-camel",
+        "bat",        "blowfish",       "orangutan", "zebra",    "crab",
+        "rhinoceros", "hippopotamus",   "mammoth",   "elephant", "kangaroo"};
     const std::vector<std::pair<std::string, std::string>> animals = GeneratorAnimals();
     ASSERT_EQ(animals.size(), kKinds) << "the list in assets/generate.mjs was not found whole";
     // The list read is the one this build's pictures were made from.
