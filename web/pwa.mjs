@@ -92,11 +92,9 @@ const { count, size, warnings } = await generateSW({
     sourcemap: false,
     mode: 'production',
     maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
-    // The worker's first install fetches every file the page has just loaded. Without a
-    // revision in the URL it asks the HTTP cache, which the no-cache validators answer
-    // with a 304 instead of the whole site a second time; a new build still gets its new
-    // files, as its cache is a fresh one and every file is revalidated.
-    dontCacheBustURLsMatching: /./,
+    // Every entry keeps Workbox's revision (a hash of its bytes): the worker fetches it as
+    // "?__WB_REVISION__=<hash>" and with cache: 'reload', past the browser's HTTP cache, so
+    // a host that sends a max-age can never put the last build's files in this build's cache.
 });
 for (const w of warnings) console.warn(`critter web app: workbox: ${w}`);
 
