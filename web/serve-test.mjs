@@ -99,7 +99,7 @@ describe('the static server', () => {
         const later = new Date(Date.now() + 60000);
         fs.utimesSync(path.join(site, 'same-a.data'), later, later);
         assert.equal((await get('/same-a.data')).headers.etag, a);
-        put('same-b.data', 'identical bytes, then changed');
+        put('same-b.data', 'identical BYTES');  // the same size
         assert.notEqual((await get('/same-b.data')).headers.etag, a);
     });
 
