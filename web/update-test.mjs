@@ -15,6 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { chromiumLaunch, phone } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -30,14 +31,7 @@ function fail(message) {
     throw new Error(message);
 }
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const launch = {
-    executablePath: args.chromium ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-        '--disable-quic'],
-};
+const launch = chromiumLaunch(args.chromium);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-update-'));
 const profile = path.join(work, 'profile');
