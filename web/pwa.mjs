@@ -1,8 +1,9 @@
 // Makes the built page an installable app that plays offline, in <build>/site, the folder
 // any static host can serve as it is: the page's files and icons (the page with the SHA-256
 // of each data package written in, which it checks before using one), the web app manifest,
-// the service worker (Workbox precaching every file of the page under a cache named after
-// this build) and the .br/.gz twins that servers with precompression hand out.
+// the service worker (Workbox precaching every file of the page by its content revision,
+// under a cache named after this build) and the .br/.gz twins that servers with
+// precompression hand out.
 //
 //   node web/pwa.mjs --dir <build> --tools <build>/web-tools-npm
 //
