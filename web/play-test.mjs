@@ -19,6 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { chromiumLaunch, phone } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -35,18 +36,7 @@ function fail(message) {
     throw new Error(message);
 }
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-// Software WebGL 2 (SwiftShader) on a machine without a GPU; audio waits for a gesture as
-// on a phone; nothing reaches outside this machine.
-const launch = {
-    executablePath: args.chromium ?? '/usr/bin/chromium',
-    headless: true,
-    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-        '--autoplay-policy=document-user-activation-required', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-};
+const launch = chromiumLaunch(args.chromium);
 const browser = await chromium.launch(launch);
 // Chromium installs nothing from an incognito profile: the player's own session gets a
 // profile on disk.

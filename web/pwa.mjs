@@ -1,8 +1,9 @@
 // Makes the built page an installable app that plays offline, in <build>/site, the folder
 // any static host can serve as it is: the page's files and icons (the page with the SHA-256
 // of each data package written in, which it checks before using one), the web app manifest,
-// the service worker (Workbox precaching every file of the page under a cache named after
-// this build) and the .br/.gz twins that servers with precompression hand out.
+// the service worker (Workbox precaching every file of the page by its content revision,
+// under a cache named after this build) and the .br/.gz twins that servers with
+// precompression hand out.
 //
 //   node web/pwa.mjs --dir <build> --tools <build>/web-tools-npm
 //
@@ -92,11 +93,9 @@ const { count, size, warnings } = await generateSW({
     sourcemap: false,
     mode: 'production',
     maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
-    // The worker's first install fetches every file the page has just loaded. Without a
-    // revision in the URL it asks the HTTP cache, which the no-cache validators answer
-    // with a 304 instead of the whole site a second time; a new build still gets its new
-    // files, as its cache is a fresh one and every file is revalidated.
-    dontCacheBustURLsMatching: /./,
+    // Every entry keeps Workbox's revision (a hash of its bytes): the worker fetches it as
+    // "?__WB_REVISION__=<hash>" and with cache: 'reload', past the browser's HTTP cache, so
+    // a host that sends a max-age can never put the last build's files in this build's cache.
 });
 for (const w of warnings) console.warn(`critter web app: workbox: ${w}`);
 

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# The browser build's test, run by CTest from the native build: configures and builds the
+# The browser build's tests, run by CTest from the native build: configures and builds the
 # web preset into one fixed folder (a second suite finds it built and only re-checks it),
-# installs playwright-core there from web/package-lock.json, and plays the page (the web
-# build installs its own tools from web/tools).
-#   web/run-test.sh CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
+# installs playwright-core there from web/package-lock.json, and runs one test on the page
+# (the web build installs its own tools from web/tools). Tests started together take turns
+# at the build and the install, then run side by side on the one built site.
+#   web/run-test.sh play|update CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
 set -euo pipefail
-chromium=$1
-out=$2
+test=$1
+chromium=$2
+out=$3
 cd "$(dirname "$0")/.."
 build=${CRITTER_WEB_BUILD_DIR:-build/web}
 # Debian's Emscripten runs its JavaScript tools with the node modules Debian ships.
 export NODE_PATH=/usr/share/nodejs
+mkdir -p "$build"
+exec 9>"$build/.run-test.lock"
+flock 9
 [ -f "$build/CMakeCache.txt" ] || cmake --preset web -B "$build" >/dev/null
 # As many jobs as cores this process may use (nproc heeds taskset); Emscripten's own pools and
 # Binaryen's optimiser count the machine's cores instead, so they are told the same number.
@@ -26,5 +31,7 @@ if ! cmp -s web/package-lock.json "$npm_dir/.installed-lock" ||
   (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
   cp web/package-lock.json "$npm_dir/.installed-lock"
 fi
-NODE_PATH=$npm_dir/node_modules exec node web/play-test.mjs --dir "$build" --out "$out" \
+flock -u 9
+exec 9>&-
+NODE_PATH=$npm_dir/node_modules exec node "web/$test-test.mjs" --dir "$build" --out "$out" \
   --chromium "$chromium"
