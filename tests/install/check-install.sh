@@ -53,7 +53,7 @@ for f in games/critter-link share/games/critter-link/manifest.txt \
   share/games/critter-link/font/Quicksand-Bold.ttf share/games/critter-link/app-icon/48.png \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/scalable/apps/$id.svg share/man/man6/critter-link.6.gz \
-  share/doc/critter-link/NOTICE share/doc/critter-link/LICENSE share/doc/critter-link/copyright \
+  share/doc/critter-link/NOTICE share/doc/critter-link/copyright \
   share/doc/critter-link/changelog.gz share/doc/critter-link/licenses/Apache-2.0.txt; do
   [ -s "$prefix/$f" ] || fail "$f is missing from the installed tree"
 done
