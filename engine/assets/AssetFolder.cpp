@@ -15,7 +15,8 @@ std::string DefaultAssetFolder() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     const fs::path dir = ec ? fs::current_path(ec) : program.parent_path();
-    const fs::path installed = (dir / ".." / "share" / "critter-link").lexically_normal();
+    // The install rules put the program in <prefix>/games and its assets here.
+    const fs::path installed = (dir / ".." / "share" / "games" / "critter-link").lexically_normal();
     if (fs::is_directory(installed, ec)) return installed.string();
     // The generator writes its stamp last, so only a complete build-tree folder has one. The
     // game sits at the top of its build tree, test programs one or two folders below.

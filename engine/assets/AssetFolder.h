@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// <program's folder>/../share/critter-link when that folder exists (any install prefix);
+// <program's folder>/../share/games/critter-link when that folder exists (the program in
+// <prefix>/games, as Debian keeps games, under any install prefix);
 // else the generated assets/ of the build tree at or a few folders above the program (the
 // game, its tests and benchmarks); else the installed path, so the error line names it.
 std::string DefaultAssetFolder();

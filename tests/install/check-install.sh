@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed game: installs a build tree into a fresh prefix, moves that prefix elsewhere
-# (any prefix must work), and checks the layout, the headless game run from it with its own
-# assets, the launcher entry and AppStream metadata (with their validators when present) and,
-# when a display or Xvfb is at hand, the window's title, class and icon.
+# (any prefix must work), and checks the layout (games/ and share/games/, as Debian keeps
+# games), the manual page against --help, the headless game run from it with its own assets,
+# the launcher entry and AppStream metadata (with their validators when present) and, when a
+# display or Xvfb is at hand, the window's title, class and icon.
 #   check-install.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,27 +48,34 @@ mkdir -p "$work/moved" && mv "$work/staged" "$work/moved/prefix"
 prefix=$work/moved/prefix
 id=app.critterlink.game
 
-for f in bin/critter-link share/critter-link/manifest.txt share/critter-link/font/Quicksand-Bold.ttf \
-  share/critter-link/app-icon/48.png share/applications/$id.desktop \
-  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
-  share/doc/critter-link/NOTICE share/doc/critter-link/LICENSE \
-  share/doc/critter-link/licenses/Apache-2.0.txt; do
+assets=$prefix/share/games/critter-link
+for f in games/critter-link share/games/critter-link/manifest.txt \
+  share/games/critter-link/font/Quicksand-Bold.ttf share/games/critter-link/app-icon/48.png \
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/icons/hicolor/scalable/apps/$id.svg share/man/man6/critter-link.6.gz \
+  share/doc/critter-link/NOTICE share/doc/critter-link/copyright \
+  share/doc/critter-link/changelog.gz share/doc/critter-link/licenses/Apache-2.0.txt; do
   [ -s "$prefix/$f" ] || fail "$f is missing from the installed tree"
 done
 for d in Images1 Images2 icons ui sounds; do
-  [ -n "$(ls -A "$prefix/share/critter-link/$d" 2>/dev/null)" ] || fail "share/critter-link/$d is empty"
+  [ -n "$(ls -A "$assets/$d" 2>/dev/null)" ] || fail "share/games/critter-link/$d is empty"
 done
-[ ! -e "$prefix/share/critter-link/.stamp" ] || fail "the build's stamp was installed"
+[ ! -e "$prefix/bin" ] && [ ! -e "$prefix/share/critter-link" ] ||
+  fail "something was installed in bin/ or share/critter-link/, beside the games layout"
+[ ! -e "$assets/.stamp" ] || fail "the build's stamp was installed"
+# The font is fonts-quicksand's own file, linked by its full path so the prefix can move.
+font_link=$(readlink "$assets/font/Quicksand-Bold.ttf") || fail "the installed font is a copy, not a link"
+[ "$font_link" = /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf ] ||
+  fail "the font links to $font_link, not to fonts-quicksand's Quicksand-Bold.ttf"
 # The manifest lists exactly the installed assets, each as installed (coreutils checks the
 # digests, apart from the game's own reader).
-assets=$prefix/share/critter-link
-(cd "$assets" && find . -type f ! -name manifest.txt | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
+(cd "$assets" && find . \( -type f -o -type l \) ! -name manifest.txt | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
 awk 'NR > 1 { print $3 }' "$assets/manifest.txt" >"$work/listed.txt"
 diff -u "$work/listed.txt" "$work/installed.txt" >&2 ||
   fail "the manifest does not list exactly the installed assets"
 awk 'NR > 1 { print $1 "  " $3 }' "$assets/manifest.txt" | (cd "$assets" && sha256sum --quiet --strict -c) >&2 ||
   fail "an installed asset is not as its manifest lists it"
-[ ! -e "$prefix/share/critter-link/licenses" ] || fail "the licences belong under share/doc"
+[ ! -e "$assets/licenses" ] || fail "the licences belong under share/doc"
 # Each hicolor PNG is as large as its folder says: width and height from the PNG header.
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
@@ -75,7 +83,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
   [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
 done
-if grep -qF "$build" "$prefix/bin/critter-link"; then
+if grep -qF "$build" "$prefix/games/critter-link"; then
   fail "the installed program names the build tree $build"
 fi
 
@@ -83,14 +91,29 @@ fi
 desktop=$prefix/share/applications/$id.desktop
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not in bin/"
+[ -x "$prefix/games/$exec_name" ] || fail "Exec=$exec_name is not in games/"
 [ "$icon" = "$id" ] || fail "Icon=$icon is not the installed icon's name $id"
 grep -q '^Categories=Game;LogicGame;$' "$desktop" || fail "the entry is not in Game;LogicGame;"
 
 # The metadata's newest release is the program's version.
-version=$("$prefix/bin/critter-link" --version | awk '{print $2}')
+version=$("$prefix/games/critter-link" --version | awk '{print $2}')
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's releases do not list version $version"
+
+# The manual page says what --help says: its name line, and each option with its text.
+zcat "$prefix/share/man/man6/critter-link.6.gz" | sed -e 's/\\-/-/g' -e 's/\\f[BIR]//g' >"$work/man.txt"
+grep -qx 'critter-link - tile-matching puzzle with animal pictures' "$work/man.txt" ||
+  fail "the manual page has no NAME line for critter-link"
+grep -qx '\.TH CRITTER-LINK "6" .*"critter-link '"$version"'" "Games"' "$work/man.txt" ||
+  fail "the manual page is not section 6 of critter-link $version"
+"$prefix/games/critter-link" --help >"$work/help.txt"
+options=0
+while read -r option text; do
+  grep -qx -- "$option\( .*\)\{0,1\}" "$work/man.txt" || fail "the manual page lacks $option"
+  grep -qxF -- "$text" "$work/man.txt" || fail "the manual page's $option does not say: $text"
+  options=$((options + 1))
+done < <(sed -n 's/^  \(--[a-z-]*\)\( [A-Za-z]*\)\{0,1\}  *\(.*\)$/\1 \3/p' "$work/help.txt")
+[ "$options" -ge 10 ] || fail "read only $options options from --help"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
@@ -105,14 +128,14 @@ else
 fi
 
 # From another folder, so nothing is found relative to the working directory.
-(cd "$work" && ALSOFT_DRIVERS=null "$prefix/bin/critter-link" --headless --autoplay --levels 1 \
+(cd "$work" && ALSOFT_DRIVERS=null "$prefix/games/critter-link" --headless --autoplay --levels 1 \
   --seed 1 --prefs "$work/prefs" >"$work/run.json" 2>"$work/run.err") ||
   { cat "$work/run.err" >&2; fail "the installed game's headless run failed"; }
 grep -q '"levels_won":1' "$work/run.json" || fail "the installed game did not win its level: $(cat "$work/run.json")"
 if grep -qi error "$work/run.err"; then cat "$work/run.err" >&2; fail "the headless run logged an error"; fi
 
 if [ -n "${DISPLAY:-}" ] || command -v Xvfb >/dev/null; then
-  "$here/../window/run-under-xvfb.sh" "$0" --window "$prefix/bin/critter-link" "$work" ||
+  "$here/../window/run-under-xvfb.sh" "$0" --window "$prefix/games/critter-link" "$work" ||
     fail "the installed game's window check failed"
 else
   echo "check-install: no display and no Xvfb, window not checked"
