@@ -61,6 +61,21 @@ std::shared_ptr<const AssetManifest> Current(const std::string& root, std::strin
     return g_loaded->manifest;
 }
 
+// An installed package links its font to the system's copy (fonts-quicksand) rather than
+// shipping a second one: that file belongs to the system's package, which may update it, so
+// it is read as the fallback font is, not held to the digest it had when the game was built.
+bool LinksOutOf(const std::string& path, const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return false;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return false;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) return false;
+    const fs::path inside = target.lexically_relative(base);
+    return inside.empty() || *inside.begin() == "..";
+}
+
 }  // namespace
 
 FileBytes ReadAsset(const std::string& path, std::size_t limit) {
@@ -69,6 +84,7 @@ FileBytes ReadAsset(const std::string& path, std::size_t limit) {
     const fs::path relative =
         fs::path(path).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
     if (relative.empty() || *relative.begin() == "..") return ReadFile(path, limit);
+    if (LinksOutOf(path, root)) return ReadFile(path, limit);
 
     FileBytes file = ReadFile(path, limit);
     if (!file.ok()) return file;

@@ -12,7 +12,8 @@ namespace engine {
 // Reads `path` as ReadFile does; when it lies inside the asset folder (Resources::root()),
 // its bytes must also be the ones the folder's manifest lists for it, size and SHA-256, or it
 // is refused (Failed, the error saying why). A folder without a usable manifest refuses all
-// of its files. A file outside the folder (the system's fallback font) is read as it is.
+// of its files. A file outside the folder (the system's fallback font), or a link in it that
+// leads out of it (an installed package's font), is read as it is.
 FileBytes ReadAsset(const std::string& path, std::size_t limit);
 
 // Reads the asset folder's manifest now, so that a folder without a usable one is refused

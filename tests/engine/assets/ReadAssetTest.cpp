@@ -141,3 +141,20 @@ TEST_F(ReadAssetTest, AFileOutsideTheAssetFolderIsReadAsItIs) {
 }
 
 }  // namespace
+
+// The installed package links its font to the system's copy, which a system update may
+// change; a link that stays inside the folder is still held to the manifest.
+TEST_F(ReadAssetTest, ALinkLeadingOutOfTheFolderIsReadAsItIsAndOneInsideIsStillChecked) {
+    const fs::path system = root_ / "system-font.ttf";
+    std::ofstream(system, std::ios::binary) << "a newer font";
+    fs::remove(PathOf("font/Quicksand-Bold.ttf"));
+    fs::create_symlink(system, PathOf("font/Quicksand-Bold.ttf"));
+    const FileBytes linked = ReadAsset(PathOf("font/Quicksand-Bold.ttf"), 1024);
+    ASSERT_TRUE(linked.ok()) << linked.error;
+    EXPECT_EQ(linked.text(), "a newer font");
+
+    Write("sounds/Other.ogg", "not win");
+    fs::remove(PathOf("sounds/SoundWin.ogg"));
+    fs::create_symlink("Other.ogg", PathOf("sounds/SoundWin.ogg"));
+    EXPECT_FALSE(ReadAsset(PathOf("sounds/SoundWin.ogg"), 1024).ok());
+}
