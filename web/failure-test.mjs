@@ -76,42 +76,10 @@ const refuse = (file) => async (context) => {
     return () => context.unroute(pattern);
 };
 
-try {
-    const started = Date.now();
-    // The hanging download waits out the page's patience, so it runs beside the others.
-    const stall = blocked('stalled-pictures', {
-        block: async (context) => {
-            const hung = [];
-            await context.route('**/pictures.data', (route) => { hung.push(route); });
-            return async () => {
-                await context.unroute('**/pictures.data');
-                for (const route of hung) await route.abort().catch(() => {});
-            };
-        },
-        before: /critter-web: first frame/,
-        words: /could not download its pictures\. Check your connection\./,
-        cardMs: kStallMs + kCardMs,
-    });
-    await blocked('no-data', { block: refuse('critter-link.data'), words: /could not download its data\. Check your connection\./ });
-    await blocked('no-code', { block: refuse('critter-link.wasm'), words: /could not download its program\. Check your connection\./ });
-    await blocked('no-pictures', {
-        block: refuse('pictures.data'),
-        before: /critter-web: first frame/,
-        words: /could not download its pictures\. Check your connection\./,
-    });
-    await blocked('broken-code', {
-        block: async (context) => {
-            await context.route('**/critter-link.wasm', (route) => route.fulfill({
-                status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm not a module'),
-            }));
-            return () => context.unroute('**/critter-link.wasm');
-        },
-        words: /This browser cannot run the game\./,
-    });
-
-    // The graphics taken back by the browser in the middle of play: Retry starts afresh.
-    {
-        const context = await browser.newContext(phone);
+// The graphics taken back by the browser in the middle of play: Retry starts afresh.
+async function lostGraphics() {
+    const context = await browser.newContext(phone);
+    try {
         const page = await context.newPage();
         const log = watch(page);
         await page.goto(url);
@@ -121,12 +89,14 @@ try {
         log.clear();
         await retry.click();
         await expectPlayable(page, log, 'lost-graphics');
+    } finally {
         await context.close();
     }
-    await stall;
+}
 
-    // A browser with WebGL 2 turned off: the card, and Retry reloads the page (to the card
-    // again, as nothing changed).
+// A browser with WebGL 2 turned off: the card, and Retry reloads the page (to the card
+// again, as nothing changed).
+async function noWebGl2() {
     const noGl = await chromium.launch(launchOptions(args.chromium, ['--disable-webgl2']));
     try {
         const page = await (await noGl.newContext(phone)).newPage();
@@ -141,7 +111,47 @@ try {
     } finally {
         await noGl.close();
     }
-    console.log(`failure-test: 7 cases in ${((Date.now() - started) / 1000).toFixed(1)} s; cards in ${out}`);
+}
+
+try {
+    const started = Date.now();
+    // All at once: most of each case is waiting (the hanging download waits out the page's
+    // patience), and each has a context of its own.
+    const cases = [
+        blocked('stalled-pictures', {
+            block: async (context) => {
+                const hung = [];
+                await context.route('**/pictures.data', (route) => { hung.push(route); });
+                return async () => {
+                    await context.unroute('**/pictures.data');
+                    for (const route of hung) await route.abort().catch(() => {});
+                };
+            },
+            before: /critter-web: first frame/,
+            words: /could not download its pictures\. Check your connection\./,
+            cardMs: kStallMs + kCardMs,
+        }),
+        blocked('no-data', { block: refuse('critter-link.data'), words: /could not download its data\. Check your connection\./ }),
+        blocked('no-code', { block: refuse('critter-link.wasm'), words: /could not download its program\. Check your connection\./ }),
+        blocked('no-pictures', {
+            block: refuse('pictures.data'),
+            before: /critter-web: first frame/,
+            words: /could not download its pictures\. Check your connection\./,
+        }),
+        blocked('broken-code', {
+            block: async (context) => {
+                await context.route('**/critter-link.wasm', (route) => route.fulfill({
+                    status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm not a module'),
+                }));
+                return () => context.unroute('**/critter-link.wasm');
+            },
+            words: /This browser cannot run the game\./,
+        }),
+        lostGraphics(),
+        noWebGl2(),
+    ];
+    await Promise.all(cases);
+    console.log(`failure-test: ${cases.length} cases in ${((Date.now() - started) / 1000).toFixed(1)} s; cards in ${out}`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();

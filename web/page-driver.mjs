@@ -43,7 +43,10 @@ export function watch(page) {
         if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
         for (const w of waiters.splice(0)) {
             if (!w.re.test(text)) waiters.push(w);
-            else w.resolve(text.match(w.re));
+            else {
+                clearTimeout(w.timer);
+                w.resolve(text.match(w.re));
+            }
         }
     });
     page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
@@ -54,10 +57,10 @@ export function watch(page) {
             const seen = lines.find((l) => re.test(l));
             if (seen) return Promise.resolve(seen.match(re));
             return new Promise((resolve, reject) => {
-                const w = { re, resolve };
-                waiters.push(w);
-                setTimeout(() => reject(new Error(`no console line matching ${re} within ${ms} ms; last lines:\n` +
+                // Cleared on a match, so a finished test's process need not outwait it.
+                const timer = setTimeout(() => reject(new Error(`no console line matching ${re} within ${ms} ms; last lines:\n` +
                     lines.slice(-15).join('\n'))), ms);
+                waiters.push({ re, resolve, timer });
             });
         },
         clear() { lines.length = 0; },
