@@ -1,10 +1,10 @@
 // The browser build's failures, each with a way out: every download the page makes is
-// blocked in turn (refused, or left hanging until the page gives up on it), the code is
-// served broken, the graphics context is lost, and Chromium starts once with no WebGL 2.
-// Each must show the page's card naming the cause in plain words with a Retry button; then
-// the fault is lifted, Retry pressed, and the game must reach its home screen and take a tap
-// (Play opens the level selection), the board pictures in. Screenshots of each card
-// (failure-<case>.png) go to --out.
+// blocked in turn (refused; the data and the pictures also left hanging until the page gives
+// up on them), the code is served broken, the graphics context is lost, and Chromium starts
+// once with no WebGL 2. Each must show the page's card naming the cause in plain words with
+// a Retry button; then the fault is lifted, Retry pressed, and the game must reach its home
+// screen and take a tap (Play opens the level selection), the board pictures in.
+// Screenshots of each card (failure-<case>.png) go to --out.
 //   node web/failure-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -76,6 +76,18 @@ const refuse = (file) => async (context) => {
     return () => context.unroute(pattern);
 };
 
+// A request the server never answers, as on a connection that went quiet; lifting it lets
+// the next request through and drops the hung ones.
+const hang = (file) => async (context) => {
+    const pattern = `**/${file}`;
+    const hung = [];
+    await context.route(pattern, (route) => { hung.push(route); });
+    return async () => {
+        await context.unroute(pattern);
+        for (const route of hung) await route.abort().catch(() => {});
+    };
+};
+
 // The graphics taken back by the browser in the middle of play: Retry starts afresh.
 async function lostGraphics() {
     const context = await browser.newContext(phone);
@@ -118,15 +130,13 @@ try {
     // All at once: most of each case is waiting (the hanging download waits out the page's
     // patience), and each has a context of its own.
     const cases = [
+        blocked('stalled-data', {
+            block: hang('critter-link.data'),
+            words: /could not download its data\. Check your connection\./,
+            cardMs: kStallMs + kCardMs,
+        }),
         blocked('stalled-pictures', {
-            block: async (context) => {
-                const hung = [];
-                await context.route('**/pictures.data', (route) => { hung.push(route); });
-                return async () => {
-                    await context.unroute('**/pictures.data');
-                    for (const route of hung) await route.abort().catch(() => {});
-                };
-            },
+            block: hang('pictures.data'),
             before: /critter-web: first frame/,
             words: /could not download its pictures\. Check your connection\./,
             cardMs: kStallMs + kCardMs,
