@@ -253,7 +253,10 @@ int main() {
         if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
     });
     if (!g_app->run.Start()) {
+        // On the web the only thing Start waits on is the context; the page says so to
+        // the player, who would otherwise watch a full loading bar forever.
         engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
+        engine::WebPage::NoWebGl2();
         return 1;
     }
     g_app->picturesIn = !picturesLater;

@@ -7,106 +7,43 @@
 // progress; a pinch selects nothing; a hidden page pauses the level and silences the sound;
 // the safe-area insets keep the game off the notch; a 120 Hz display still gets 60 game
 // frames a second; the browser's back stays in the game but leaves the site from the home
-// screen; a phone on its side shows the "turn your phone" card. On a desktop page a mouse
+// screen; a phone turned on its side in a level shows the "turn your phone" card and pauses
+// the level, whose pause screen is up when it is turned back. On a desktop page a mouse
 // drag released beside the canvas must end there. Upright tablets (768x1024, 820x1180) are
 // all game and a landscape desktop (1280x720) shows it between bars, which the pause card's
 // shade darkens too. A data package changed on its way is refused with the page's error card.
-// Screenshots (loading, home, level, win, pause, insets, turn, fit-WxH, veil-1280x720,
+// Screenshots (loading, home, level, win, pause, insets, turn, turned-back, fit-WxH, veil-1280x720,
 // refused-*-data) and the figures (load time, file sizes, frame times) go to --out.
 //   node web/play-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH] [--loads 5]
-// playwright-core is found through NODE_PATH (installed by web/run-test.sh).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { chromiumLaunch, phone } from './chromium.mjs';
 import { serve } from './serve.mjs';
+import { chromium, fail, launchOptions, onProbe, parseArgs, phone, probe, tap, until, watch } from './page-driver.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
-
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const args = parseArgs(process.argv);
 const dir = path.resolve(args.dir ?? 'build/web');
 const out = path.resolve(args.out ?? path.join(dir, 'web-test'));
 const loads = Number(args.loads ?? 5);
 fs.mkdirSync(out, { recursive: true });
 
-function fail(message) {
-    throw new Error(message);
-}
-
-const launch = chromiumLaunch(args.chromium);
+const launch = launchOptions(args.chromium);
 const browser = await chromium.launch(launch);
 // Chromium installs nothing from an incognito profile: the player's own session gets a
 // profile on disk.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-web-profile-'));
 const { server, url } = await serve(dir);
 
-// Console lines of a page, with a way to wait for one that matches.
-function watch(page) {
-    const lines = [];
-    const warnings = [];
-    const waiters = [];
-    page.on('console', (m) => {
-        const text = m.text();
-        lines.push(text);
-        if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
-        for (const w of waiters.splice(0)) {
-            if (!w.re.test(text)) waiters.push(w);
-            else w.resolve(text.match(w.re));
-        }
-    });
-    page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
-    return {
-        lines,
-        warnings,
-        waitFor(re, ms = 60000) {
-            const seen = lines.find((l) => re.test(l));
-            if (seen) return Promise.resolve(seen.match(re));
-            return new Promise((resolve, reject) => {
-                const w = { re, resolve };
-                waiters.push(w);
-                setTimeout(() => reject(new Error(`no console line matching ${re} within ${ms} ms; last lines:\n` +
-                    lines.slice(-15).join('\n'))), ms);
-            });
-        },
-        clear() { lines.length = 0; },
-    };
-}
-
 // The game's own cost of a frame (input, scene, draw calls), summed over the probes made
 // while a level is played.
 const play = { frames: 0, msSum: 0, maxMs: 0, counting: false };
-async function probe(page) {
-    const p = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._critter_web_probe())));
+onProbe((p) => {
     if (play.counting && p.state === 'Ingame') {
         play.frames += p.frames;
         play.msSum += p.frameMs * p.frames;
         play.maxMs = Math.max(play.maxMs, p.frameMaxMs);
     }
-    return p;
-}
-
-async function until(page, what, test, ms = 60000) {
-    const end = Date.now() + ms;
-    for (;;) {
-        const p = await probe(page);
-        if (test(p)) return p;
-        if (Date.now() > end) fail(`waited ${ms} ms for ${what}; the game says ${JSON.stringify(p)}`);
-        await page.waitForTimeout(50);
-    }
-}
-
-// The game says where things are on its canvas, which sits below any safe-area inset.
-async function tap(page, point, what) {
-    if (!point) fail(`nothing to tap for ${what}`);
-    const [left, top] = await page.evaluate(() => {
-        const r = document.getElementById('canvas').getBoundingClientRect();
-        return [r.left, r.top];
-    });
-    await page.touchscreen.tap(left + point[0], top + point[1]);
-}
+});
 
 let pacing = null;  // game frames a second on an emulated 120 Hz display
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -452,19 +389,31 @@ try {
         await fast.close();
     }
 
-    // --- a phone on its side: the card asks to turn it back ----------------------
+    // --- a phone on its side: the card asks to turn it back, and a level in play under it
+    // pauses as on a hidden page; turned back upright, the pause screen is up ------------
     {
-        const side = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+        const side = await browser.newContext(phone);
         const spage = await side.newPage();
         const slog = watch(spage);
         await spage.goto(url);
-        await slog.waitFor(/critter-web: first frame/);
+        await slog.waitFor(/critter-web: pictures in/, 20000);
+        await openLevel(spage);
+        await spage.setViewportSize({ width: 844, height: 390 });
+        // The card follows the page's media query, whose change comes with the next frame.
+        await spage.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none', null,
+            { timeout: 5000 }).catch(() => {});
         const turn = await spage.evaluate(() => {
             const card = document.getElementById('turn');
             return { display: getComputedStyle(card).display, text: card.textContent };
         });
         if (turn.display === 'none' || !/Turn your phone/.test(turn.text)) fail(`no "turn your phone" card on its side: ${JSON.stringify(turn)}`);
+        await until(spage, 'the turn card to pause the level', (q) => q.paused && q.pauseShown && !q.fading, 10000);
         await spage.screenshot({ path: path.join(out, 'turn.png') });
+        await spage.setViewportSize(phone.viewport);
+        await spage.waitForTimeout(500);
+        const p = await probe(spage);
+        if (!p.paused || !p.pauseShown || p.state !== 'Ingame') fail(`turned upright again the pause screen is not up: ${JSON.stringify(p)}`);
+        await spage.screenshot({ path: path.join(out, 'turned-back.png') });
         await side.close();
     }
 
@@ -551,8 +500,8 @@ try {
         await bpage.goto(url);
         if (before) await blog.waitFor(before, 30000);
         await blog.waitFor(new RegExp(`critter-web: ${name.replace('.', '\\.')} is not the build's`), 30000);
-        await bpage.waitForFunction(() => [...document.querySelectorAll('.screen')]
-            .some((e) => /stopped with an error/.test(e.textContent)), null, { timeout: 10000 });
+        await bpage.waitForFunction(() => !document.getElementById('failure').hidden &&
+            /arrived damaged/.test(document.getElementById('failure').textContent), null, { timeout: 10000 });
         await bpage.waitForTimeout(500);
         const went = blog.lines.filter((l) => before ? /pictures in/.test(l) : /first frame|pictures in/.test(l));
         if (went.length) fail(`the page used a changed ${name}: ${went.join('; ')}`);
@@ -595,7 +544,7 @@ try {
     };
     fs.writeFileSync(path.join(out, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`web figures: ${JSON.stringify(figures)}`);
-    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, fit-WxH, veil-1280x720, refused-*-data (.png)`);
+    console.log(`screenshots in ${out}: loading, home, level, win, insets, pause, turn, turned-back, fit-WxH, veil-1280x720, refused-*-data (.png)`);
     console.log('1 passed, 0 failed');
 } finally {
     await browser.close();

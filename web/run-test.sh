@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The browser build's tests, run by CTest from the native build: configures and builds the
 # web preset into one fixed folder (a second suite finds it built and only re-checks it),
-# installs playwright-core there from web/package-lock.json, and runs one test on the page
+# installs playwright-core there from web/package-lock.json, and runs one of its tests on the page
 # (the web build installs its own tools from web/tools). Tests started together take turns
 # at the build and the install, then run side by side on the one built site.
-#   web/run-test.sh play|update CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
+#   web/run-test.sh play|update|failure CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
 set -euo pipefail
 test=$1
 chromium=$2

@@ -13,25 +13,16 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { chromiumLaunch, phone } from './chromium.mjs';
 import { serve } from './serve.mjs';
+import { chromium, fail, launchOptions, parseArgs, phone } from './page-driver.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
-
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const args = parseArgs(process.argv);
 const dir = path.resolve(args.dir ?? 'build/web');
 const out = path.resolve(args.out ?? path.join(dir, 'web-test'));
 fs.mkdirSync(out, { recursive: true });
 
-function fail(message) {
-    throw new Error(message);
-}
-
-const launch = chromiumLaunch(args.chromium);
+const launch = launchOptions(args.chromium);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-update-'));
 const profile = path.join(work, 'profile');

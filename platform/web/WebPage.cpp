@@ -89,21 +89,38 @@ EM_JS(void, critter_page_install, (), {
     ["touchend", "click", "keydown"].forEach(function(type) {
         document.addEventListener(type, function() { resume(); trapBack(); }, true);
     });
+    // The page's "turn your phone" card covers the whole game, so a phone on its side is
+    // away as much as a hidden page: the run hears Hidden once for either, Visible once
+    // neither holds. Only a hidden page stops the audio contexts here; the sound device
+    // itself is silenced by the run for both.
+    var sideways = Module["sideways"];
+    var away = false;
+    var tell = function() {
+        var now = document.visibilityState === "hidden" || !!(sideways && sideways.matches);
+        if (now === away) return;
+        away = now;
+        _critter_web_visibility(now ? 1 : 0);
+    };
     document.addEventListener("visibilitychange", function() {
-        var hidden = document.visibilityState === "hidden";
-        if (hidden) {
+        if (document.visibilityState === "hidden") {
             contexts().forEach(function(ctx) {
                 if (ctx.state === "running") suspendOne(ctx);
             });
         } else {
             ours.splice(0).forEach(resumeOne);
         }
-        _critter_web_visibility(hidden ? 1 : 0);
+        tell();
     });
+    if (sideways) sideways.addEventListener("change", tell);
+    tell();
 });
 
 EM_JS(void, critter_page_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+EM_JS(void, critter_page_no_webgl2, (), {
+    if (Module["onNoWebGL2"]) Module["onNoWebGL2"]();
 });
 
 EM_JS(void, critter_page_veil, (int r, int g, int b, double a), {
@@ -122,6 +139,10 @@ void WebPage::Install(std::function<bool()> backLeaves) {
 
 void WebPage::FirstFrameShown() {
     critter_page_first_frame();
+}
+
+void WebPage::NoWebGl2() {
+    critter_page_no_webgl2();
 }
 
 void WebPage::ShowVeil(glm::vec4 color) {

@@ -1,7 +1,8 @@
 // What the page adds around the game: sound that starts with the first tap and stops while
 // the page is hidden, the browser's back (Android's back key) as the game's back key except
-// on the home screen, where it leaves the site, word to the page when the first frame is up,
-// and the shade behind a card over the bars beside the canvas.
+// on the home screen, where it leaves the site, a phone on its side (the page's turn card)
+// taken as a hidden page, word to the page when the first frame is up or when there is no
+// WebGL 2 to draw it with, and the shade behind a card over the bars beside the canvas.
 #pragma once
 
 #include <functional>
@@ -23,10 +24,14 @@ class WebPage {
     // Hiding the page suspends every audio context in the event itself and posts Hidden to
     // the run loop; as a hidden page gets no animation frames, the loop goes on timer
     // frames (browsers run them about once a second there) until the page is shown again
-    // (Visible, animation frames, the contexts that ran resume).
+    // (Visible, animation frames, the contexts that ran resume). The page's "turn your
+    // phone" card (Module.sideways, a MediaQueryList) counts as hidden while it is up.
     static void Install(std::function<bool()> backLeaves);
     // Tells the page the first frame is drawn (it hides its loading screen).
     static void FirstFrameShown();
+    // Tells the page the game cannot start for want of a WebGL 2 context (it shows its
+    // card with a Retry).
+    static void NoWebGl2();
     // The bars beside a letterboxed canvas are the page's: they take the veil behind a card
     // (straight alpha; transparent when none is up) as the window's own bars do.
     static void ShowVeil(glm::vec4 color);

@@ -1,0 +1,100 @@
+// What the browser tests share to drive the page: Debian's Chromium as a phone sees the site,
+// the page's console lines, the game's own probe of its state, and taps where the game says
+// its buttons are. playwright-core is found through NODE_PATH (installed by web/run-test.sh).
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+export const { chromium } = require('playwright-core');
+
+export function fail(message) {
+    throw new Error(message);
+}
+
+// "--key value" pairs of a test's command line.
+export function parseArgs(argv) {
+    const args = {};
+    for (let i = 2; i + 1 < argv.length; i += 2) args[argv[i].replace(/^--/, '')] = argv[i + 1];
+    return args;
+}
+
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// Software WebGL 2 (SwiftShader) on a machine without a GPU; audio waits for a gesture as
+// on a phone; nothing reaches outside this machine. `extra` flags go after ours.
+export function launchOptions(executablePath = '/usr/bin/chromium', extra = []) {
+    return {
+        executablePath,
+        headless: true,
+        ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+        args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+            '--autoplay-policy=document-user-activation-required', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...extra],
+    };
+}
+
+// Console lines of a page, with a way to wait for one that matches.
+export function watch(page) {
+    const lines = [];
+    const warnings = [];
+    const waiters = [];
+    page.on('console', (m) => {
+        const text = m.text();
+        lines.push(text);
+        if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
+        for (const w of waiters.splice(0)) {
+            if (!w.re.test(text)) waiters.push(w);
+            else {
+                clearTimeout(w.timer);
+                w.resolve(text.match(w.re));
+            }
+        }
+    });
+    page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+    return {
+        lines,
+        warnings,
+        waitFor(re, ms = 60000) {
+            const seen = lines.find((l) => re.test(l));
+            if (seen) return Promise.resolve(seen.match(re));
+            return new Promise((resolve, reject) => {
+                // Cleared on a match, so a finished test's process need not outwait it.
+                const timer = setTimeout(() => reject(new Error(`no console line matching ${re} within ${ms} ms; last lines:\n` +
+                    lines.slice(-15).join('\n'))), ms);
+                waiters.push({ re, resolve, timer });
+            });
+        },
+        clear() { lines.length = 0; },
+    };
+}
+
+// Each probe's answer is handed to these too (a test that sums frame costs).
+const probeWatchers = [];
+export function onProbe(fn) {
+    probeWatchers.push(fn);
+}
+
+export async function probe(page) {
+    const p = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._critter_web_probe())));
+    for (const fn of probeWatchers) fn(p);
+    return p;
+}
+
+export async function until(page, what, test, ms = 60000) {
+    const end = Date.now() + ms;
+    for (;;) {
+        const p = await probe(page);
+        if (test(p)) return p;
+        if (Date.now() > end) fail(`waited ${ms} ms for ${what}; the game says ${JSON.stringify(p)}`);
+        await page.waitForTimeout(50);
+    }
+}
+
+// The game says where things are on its canvas, which sits below any safe-area inset.
+export async function tap(page, point, what) {
+    if (!point) fail(`nothing to tap for ${what}`);
+    const [left, top] = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top];
+    });
+    await page.touchscreen.tap(left + point[0], top + point[1]);
+}
