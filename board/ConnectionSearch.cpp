@@ -562,8 +562,8 @@ ConnectionSearch::Straight ConnectionSearch::StraightFrom(Vec2 v, Bits column) c
 
 void ConnectionSearch::LoadRows(const GamePlaying& g) {
     const Flag* map = g.map.Data();
-    const int cells = rows * cols;
 #if defined(__SSE2__)
+    const int cells = rows * cols;
     // A row of up to sixteen cells in one compare; the last rows are read from the grid's
     // last sixteen cells, so that no load reads past it.
     if (cells >= 16 && cols <= 16) {
