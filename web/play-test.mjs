@@ -354,10 +354,12 @@ try {
         }
         console.log(`play-test: Chromium, after the first win: ${asked[0]}`);
         const refusing = [
+            // A returning player's level 2, which the game must not overwrite with its defaults.
             ['read', /prefs: local storage refuses to be read; progress lasts this visit only/, () => {
-                const refuse = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
-                Storage.prototype.getItem = refuse;
-                Storage.prototype.setItem = refuse;
+                localStorage.setItem('maxlevel', '2');
+                const get = Storage.prototype.getItem;
+                window.storedMaxLevel = () => get.call(localStorage, 'maxlevel');
+                Storage.prototype.getItem = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
             }],
             ['write', /prefs: local storage refused to store progress; it lasts this visit only/, () => {
                 localStorage.setItem('maxlevel', '2');
@@ -371,8 +373,10 @@ try {
                 StorageManager.prototype.persist = async () => { ++window.persistCalls; return false; };
             }],
         ];
-        for (const [what, line, refuse] of refusing) {
-            const sctx = await browser.newContext(phone);
+        // Side by side: most of each is the game's own fades, which wait on the clock.
+        await Promise.all(refusing.map(async ([what, line, refuse]) => {
+            // The phone's layout at one device pixel per CSS pixel: a ninth of the drawing.
+            const sctx = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
             await sctx.addInitScript(refuse);
             const spage = await sctx.newPage();
             const slog = watch(spage);
@@ -386,6 +390,9 @@ try {
             const bad = [...slog.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l)),
                 ...slog.warnings.filter((l) => !line.test(l) && !/AudioContext was not allowed to start/.test(l))];
             if (bad.length) fail(`with local storage refusing the ${what} the page reported:\n${bad.join('\n')}`);
+            if (what === 'read' && await spage.evaluate(() => window.storedMaxLevel()) !== '2') {
+                fail('a page that could not read local storage wrote over the stored progress');
+            }
             if (what === 'write') {
                 const prompt = await slog.waitFor(/critter-web: persistent storage (.+)/, 5000);
                 const calls = await spage.evaluate(() => window.persistCalls);
@@ -394,7 +401,7 @@ try {
                 }
             }
             await sctx.close();
-        }
+        }));
     }
     log.clear();
     await page.reload();
