@@ -70,6 +70,7 @@ struct WebApp {
     int framesMeasured = 0;
     bool shownFirst = false;
     bool picturesIn = false;
+    bool askedToKeep = false;  // once a level is won, once a visit
     double nextFrameAt = 0.0;  // ms, emscripten_get_now's clock
 };
 
@@ -99,6 +100,12 @@ void Frame(void* arg) {
     app.frameMsMax = std::max(app.frameMsMax, ms);
     ++app.framesMeasured;
     LogRemovals(app);
+    // Progress worth keeping: from the first won level on, the browser may keep it through
+    // storage pressure.
+    if (!app.askedToKeep && game::Settings::GetMaxLevel() > 1) {
+        app.askedToKeep = true;
+        engine::WebPrefs::AskToKeep();
+    }
     if (!app.shownFirst) {
         app.shownFirst = true;
         engine::WebPage::FirstFrameShown();

@@ -266,6 +266,70 @@ try {
     if (stored.maxlevel !== '2' || !/^[123]$/.test(stored.star1 ?? '')) {
         fail(`local storage does not hold the win: ${JSON.stringify(stored)}`);
     }
+
+    // --- stored progress stays: the first win asks Chromium (which never prompts) to keep
+    // the storage, in one line; a storage that throws on read, or on write, leaves a game
+    // that plays, with one line and no page error. The second also stands in for Firefox
+    // (no userAgentData, the permission at "prompt"), where a returning player's page must
+    // not put the question ---------------------------------------------------------------
+    {
+        const asked = log.lines.filter((l) => /critter-web: persistent storage/.test(l));
+        const won = log.lines.findIndex((l) => l.includes(`pairs removed ${pairs} of ${pairs}`));
+        if (asked.length !== 1 || log.lines.indexOf(asked[0]) < won ||
+            !/persistent storage (granted|refused by the browser|already granted)$/.test(asked[0])) {
+            fail(`the first win did not ask once for persistent storage: ${JSON.stringify(asked)}`);
+        }
+        console.log(`play-test: Chromium, after the first win: ${asked[0]}`);
+        const refusing = [
+            // A returning player's level 2, which the game must not overwrite with its defaults.
+            ['read', /prefs: local storage refuses to be read; progress lasts this visit only/, () => {
+                localStorage.setItem('maxlevel', '2');
+                const get = Storage.prototype.getItem;
+                window.storedMaxLevel = () => get.call(localStorage, 'maxlevel');
+                Storage.prototype.getItem = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
+            }],
+            ['write', /prefs: local storage refused to store progress; it lasts this visit only/, () => {
+                localStorage.setItem('maxlevel', '2');
+                Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+                Object.defineProperty(Navigator.prototype, 'userAgentData', { get: () => undefined });
+                const query = Permissions.prototype.query;
+                Permissions.prototype.query = function (d) {
+                    return d?.name === 'persistent-storage' ? Promise.resolve({ state: 'prompt' }) : query.call(this, d);
+                };
+                window.persistCalls = 0;
+                StorageManager.prototype.persist = async () => { ++window.persistCalls; return false; };
+            }],
+        ];
+        // Side by side: most of each is the game's own fades, which wait on the clock.
+        await Promise.all(refusing.map(async ([what, line, refuse]) => {
+            // The phone's layout at one device pixel per CSS pixel: a ninth of the drawing.
+            const sctx = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+            await sctx.addInitScript(refuse);
+            const spage = await sctx.newPage();
+            const slog = watch(spage);
+            await spage.goto(url);
+            await slog.waitFor(/critter-web: pictures in/, 20000);
+            const q = await openLevel(spage);
+            const r = await playPairs(spage, slog, q.pairs, (x) => x.removed >= 1);
+            if (r.removed < 1) fail(`with local storage refusing the ${what} no pair was removed: ${JSON.stringify(r)}`);
+            const said = slog.lines.filter((l) => /^prefs: /.test(l));
+            if (said.length !== 1 || !line.test(said[0])) fail(`local storage refusing the ${what} was not said in one line: ${JSON.stringify(said)}`);
+            const bad = [...slog.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l)),
+                ...slog.warnings.filter((l) => !line.test(l) && !/AudioContext was not allowed to start/.test(l))];
+            if (bad.length) fail(`with local storage refusing the ${what} the page reported:\n${bad.join('\n')}`);
+            if (what === 'read' && await spage.evaluate(() => window.storedMaxLevel()) !== '2') {
+                fail('a page that could not read local storage wrote over the stored progress');
+            }
+            if (what === 'write') {
+                const prompt = await slog.waitFor(/critter-web: persistent storage (.+)/, 5000);
+                const calls = await spage.evaluate(() => window.persistCalls);
+                if (prompt[1] !== 'not asked: the browser would prompt' || calls !== 0) {
+                    fail(`where the browser would prompt, persistent storage was asked for: "${prompt[0]}", ${calls} calls`);
+                }
+            }
+            await sctx.close();
+        }));
+    }
     log.clear();
     await page.reload();
     await log.waitFor(/critter-web: first frame/);

@@ -1,19 +1,18 @@
-// localStorage reads and writes through EM_JS, parsed with the desktop store's rules.
+// localStorage reads and writes, and the persistent-storage request, through EM_JS.
 #include "platform/web/WebPrefs.h"
 
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
-
-#include "engine/services/Log.h"
-#include "engine/store/FilePrefs.h"
+#include <string_view>
 
 namespace {
 
 // Every item as "key\nvalue\n" pairs in one malloc'ed string (freed by the caller), or
-// null when the browser refuses storage.
+// null when the browser refuses storage (reaching localStorage itself can throw).
 // clang-format off
 EM_JS(char*, critter_storage_dump, (), {
     try {
@@ -42,68 +41,60 @@ EM_JS(int, critter_storage_set, (const char* key, int value), {
         return 0;
     }
 });
+
+EM_JS(void, critter_storage_ask_to_keep, (), {
+    var say = function(outcome) { console.log("critter-web: persistent storage " + outcome); };
+    var storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) {
+        say("unavailable here");
+        return;
+    }
+    // "granted" and "denied" are answers already given. While it is "prompt", Firefox would
+    // put the question to the player; Chromium (the one engine with userAgentData) never
+    // does. WebKit knows no such permission name and decides by itself, without a prompt.
+    var silent = function() {
+        if (!navigator.permissions || !navigator.permissions.query) return Promise.resolve("ask");
+        return navigator.permissions.query({name: "persistent-storage"}).then(function(status) {
+            if (status.state === "granted") return "ask";
+            if (status.state === "denied") return "not asked: denied";
+            return navigator.userAgentData ? "ask" : "not asked: the browser would prompt";
+        }, function() { return "ask"; });
+    };
+    storage.persisted().then(function(kept) {
+        if (kept) return say("already granted");
+        return silent().then(function(verdict) {
+            if (verdict !== "ask") return say(verdict);
+            return storage.persist().then(function(granted) {
+                say(granted ? "granted" : "refused by the browser");
+            });
+        });
+    }).catch(function(e) { say("unavailable here (" + e.name + ")"); });
+});
 // clang-format on
+
+class LocalStorage final : public engine::ItemPrefs::Items {
+  public:
+    std::optional<std::string> ReadAll() override {
+        char* dump = critter_storage_dump();
+        if (!dump) return std::nullopt;
+        std::string text(dump);
+        std::free(dump);
+        return text;
+    }
+    bool Write(const std::string& key, int value) override {
+        return critter_storage_set(key.c_str(), value) != 0;
+    }
+    std::string_view name() const override { return "local storage"; }
+};
 
 }  // namespace
 
 namespace engine {
 
-WebPrefs::WebPrefs() {
-    char* dump = critter_storage_dump();
-    if (!dump) {
-        storageFailed_ = true;
-        Log::Error("prefs: the browser refuses local storage; progress lasts this visit only");
-        return;
-    }
-    const std::string_view text(dump);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t keyEnd = text.find('\n', at);
-        if (keyEnd == std::string_view::npos) break;
-        const std::size_t valueEnd = text.find('\n', keyEnd + 1);
-        if (valueEnd == std::string_view::npos) break;
-        const std::string_view key = text.substr(at, keyEnd - at);
-        const std::string_view digits = text.substr(keyEnd + 1, valueEnd - keyEnd - 1);
-        at = valueEnd + 1;
-        int value = 0;
-        const char* end = digits.data() + digits.size();
-        const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-        if (!FilePrefs::IsValidKey(key) || digits.empty() || ec != std::errc() || ptr != end) {
-            Log::Info("prefs: local storage item \"" + std::string(key.substr(0, 64)) +
-                      "\" is not a key with a whole-number value; left alone");
-            continue;
-        }
-        values_.emplace(key, value);
-    }
-    std::free(dump);
-}
+WebPrefs::WebPrefs() : ItemPrefs(std::make_unique<LocalStorage>()) {}
 
-bool WebPrefs::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
-
-int WebPrefs::GetInt(std::string_view key, int fallback) const {
-    const auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
-}
-
-void WebPrefs::SetInt(std::string_view key, int value) {
-    if (!FilePrefs::IsValidKey(key)) {
-        Log::Error("prefs: refusing a key with spaces, '=' or control characters");
-        return;
-    }
-    const auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;
-    if (it != values_.end()) {
-        it->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    if (storageFailed_) return;
-    if (!critter_storage_set(std::string(key).c_str(), value)) {
-        storageFailed_ = true;
-        Log::Error("prefs: the browser refused to store progress; it lasts this visit only");
-    }
+void WebPrefs::AskToKeep() {
+    critter_storage_ask_to_keep();
 }
 
 }  // namespace engine
