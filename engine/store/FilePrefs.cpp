@@ -109,6 +109,7 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     Load(*writer);
     switch (lock) {
         case Writer::LockState::InUse:
+            heldByAnotherGame_ = true;
             Log::Error("prefs: " + path_ + " is in use by another running game" + kInMemoryOnly);
             return;
         case Writer::LockState::Unusable:

@@ -105,6 +105,8 @@ class FilePrefs final : public PrefsStore {
     // destructor, save and say nothing more.
     bool Close();
     bool lastSaveFailed() const override { return lastSaveFailed_; }
+    // Only a lock another game holds: a lock file that cannot be one is no other game.
+    bool heldByAnotherGame() const override { return heldByAnotherGame_; }
 
     // $XDG_DATA_HOME/critter-link/prefs, else $HOME/.local/share/critter-link/prefs (each
     // only when absolute), else "critter-link-prefs" in the working directory.
@@ -144,6 +146,7 @@ class FilePrefs final : public PrefsStore {
     bool stamped_ = false;     // dirtySince_ holds the Tick time of the first unsaved change
     bool lastSaveFailed_ = false;
     bool refused_ = false;
+    bool heldByAnotherGame_ = false;
     bool closed_ = false;
     double dirtySince_ = 0.0;  // s, Tick clock
 };

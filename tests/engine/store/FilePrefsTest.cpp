@@ -551,10 +551,12 @@ TEST_F(FilePrefsTest, ASecondGameOnTheSameStoreSaysSoOnceAndKeepsItsProgressInMe
     WriteFile(path_, "level=4\n");
     auto first = std::make_unique<FilePrefs>(path_);
     EXPECT_TRUE(first->ownsStore());
+    EXPECT_FALSE(first->heldByAnotherGame());
     EXPECT_TRUE(errors_.empty());
     {
         FilePrefs second(path_);
         EXPECT_FALSE(second.ownsStore());
+        EXPECT_TRUE(second.heldByAnotherGame());  // the window tells the player so
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_.front().find(path_), std::string::npos) << errors_.front();
         EXPECT_NE(errors_.front().find("another running game"), std::string::npos);
@@ -606,6 +608,7 @@ TEST_F(FilePrefsTest, ALockFileThatCannotBeOneIsSaidInOneLineAndTheGameKeepsToMe
             FilePrefs prefs(path_);
             EXPECT_FALSE(prefs.refused());
             EXPECT_FALSE(prefs.ownsStore());
+            EXPECT_FALSE(prefs.heldByAnotherGame());
             ASSERT_EQ(errors_.size(), 1u);
             EXPECT_NE(errors_.front().find("cannot lock " + path_ + ": " + path_ + ".lock"),
                       std::string::npos)
