@@ -12,6 +12,8 @@
 #include <emscripten/emscripten.h>
 #endif
 
+#include "engine/services/XdgFolder.h"
+
 namespace engine {
 namespace {
 
@@ -79,6 +81,11 @@ std::string Log::SetFile(const std::string& path) {
     }
     if (!s.file) ::close(fd);
     return error;
+}
+
+std::string Log::DefaultPath(const std::string& assets) {
+    const std::string dir = XdgFolder::GameFolder("XDG_STATE_HOME", ".local/state", assets, "log");
+    return (dir.empty() ? "" : dir + "/") + "critter-link.log";
 }
 
 void Log::SetCapture(Sink sink) {

@@ -28,6 +28,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/store/PrefsStore.h"
+#include "tests/ScopedEnv.h"
 #include "tests/Watchdog.h"
 
 namespace engine {
@@ -891,30 +892,7 @@ TEST_F(FilePrefsTest, InvalidKeysAreRefusedWithAnErrorAndNeverReachTheFile) {
     EXPECT_EQ(ReadFile(path_), "ok=1\n");
 }
 
-class ScopedEnv {
-  public:
-    explicit ScopedEnv(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void Set(const char* value) {
-        if (value) {
-            ::setenv(name_, value, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(FilePrefsDefaultPathTest, PrefersAbsoluteXdgDataHomeThenHomeThenTheWorkingDirectory) {
     struct Case {
@@ -939,7 +917,7 @@ TEST(FilePrefsDefaultPathTest, PrefersAbsoluteXdgDataHomeThenHomeThenTheWorkingD
                      (c.home ? c.home : "(unset)"));
         xdg.Set(c.xdg);
         home.Set(c.home);
-        EXPECT_EQ(FilePrefs::DefaultPath(), c.expected);
+        EXPECT_EQ(FilePrefs::DefaultPath(""), c.expected);
     }
 }
 
