@@ -18,6 +18,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/XdgFolder.h"
 #include "engine/store/FilePrefs.h"
 #include "engine/store/PrefsStore.h"
 
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     std::string prefsPath = options.prefsPath;
     if (prefsPath.empty()) {
         // The log first, so the store's move from where earlier versions kept it is in it.
-        OpenLog(engine::Log::DefaultPath(assetDir));
+        OpenLog(engine::XdgFolder::LogFile(assetDir));
         prefsPath = engine::FilePrefs::DefaultPath(assetDir);
         const std::string oldPath = engine::FilePrefs::OldDefaultPath();
         if (!oldPath.empty()) prefsPath = engine::FilePrefs::MoveFromOldPlace(oldPath, prefsPath);

@@ -12,8 +12,6 @@
 #include <emscripten/emscripten.h>
 #endif
 
-#include "engine/services/XdgFolder.h"
-
 namespace engine {
 namespace {
 
@@ -81,11 +79,6 @@ std::string Log::SetFile(const std::string& path) {
     }
     if (!s.file) ::close(fd);
     return error;
-}
-
-std::string Log::DefaultPath(const std::string& assets) {
-    const std::string dir = XdgFolder::GameFolder("XDG_STATE_HOME", ".local/state", assets, "log");
-    return (dir.empty() ? "" : dir + "/") + "critter-link.log";
 }
 
 void Log::SetCapture(Sink sink) {

@@ -22,10 +22,6 @@ class Log {
     // file is opened without blocking and refused unless it is a regular file: then lines
     // go to stderr only and the returned "<path>: <reason>" says why (empty when opened).
     static std::string SetFile(const std::string& path);
-    // "critter-link.log" in the game's state folder, kept clear of the asset folder `assets`
-    // (XdgFolder::GameFolder: $XDG_STATE_HOME/critter-link, else ~/.local/state/critter-link,
-    // or a folder beside or below it), else in the working directory.
-    static std::string DefaultPath(const std::string& assets);
     // While a capture is installed lines go to it instead of stderr (tests); nullptr removes it.
     static void SetCapture(Sink sink);
 };

@@ -67,4 +67,9 @@ std::string XdgFolder::GameFolder(const char* variable, const char* underHome,
     return {};
 }
 
+std::string XdgFolder::LogFile(const std::string& assets) {
+    const std::string dir = GameFolder("XDG_STATE_HOME", ".local/state", assets, "log");
+    return (dir.empty() ? "" : dir + "/") + "critter-link.log";
+}
+
 }  // namespace engine

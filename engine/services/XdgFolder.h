@@ -23,6 +23,10 @@ struct XdgFolder {
     static std::string GameFolder(const char* variable, const char* underHome,
                                   const std::string& assets, const char* aside);
 
+    // The log file's default: "critter-link.log" in GameFolder of the state folder
+    // ($XDG_STATE_HOME, else ~/.local/state), else in the working directory.
+    static std::string LogFile(const std::string& assets);
+
     // Whether one of the two folders is the other or lies inside it, after links and dot
     // segments are resolved as far as the folders exist.
     static bool Overlap(const std::string& a, const std::string& b);

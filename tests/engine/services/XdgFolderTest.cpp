@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/services/Log.h"
 #include "engine/store/FilePrefs.h"
 #include "tests/ScopedEnv.h"
 
@@ -78,7 +77,7 @@ TEST(XdgFolderTest, ProgressAndLogGoToTheAbsoluteXdgFoldersAndStayClearOfTheAsse
         state.Set(c.state);
         home.Set(c.home);
         EXPECT_EQ(FilePrefs::DefaultPath(c.assets), c.prefs);
-        EXPECT_EQ(Log::DefaultPath(c.assets), c.log);
+        EXPECT_EQ(XdgFolder::LogFile(c.assets), c.log);
     }
 }
 
