@@ -3,7 +3,8 @@
 # first owns the progress; the second shows its card over the home screen (and still says so
 # on stderr). Quit on the card ends the second game with 0 and a line; Play anyway takes the
 # card down and the game plays, its progress in memory only (the file keeps the first game's
-# bytes). Screenshot: OUTDIR/second-game-card.png.
+# bytes). The arrows and Enter reach both buttons too. Screenshots:
+# OUTDIR/second-game-card.png, OUTDIR/second-game-ring.png.
 #   second-game.sh GAME OUTDIR
 # Needs an X display without a window manager ($DISPLAY; run-under-xvfb.sh gives one).
 set -uo pipefail
@@ -80,6 +81,23 @@ pid=
 grep -q "quit at the start: another running game keeps the progress" "$out/quit.log" ||
   fail "Quit left no line saying why the game ended"
 echo "second-game: Quit on the card: exit 0, $(grep -c . "$out/quit.log") log lines"
+
+# Without a mouse: the first arrow shows the ring on Play anyway, the next moves it to Quit.
+second keys
+xdotool mousemove --window "$win" 20 20
+xdotool key Down
+wait_for "keys focus SecondGamePanel/PlayAnywayButton" "$out/keys.trace" "$pid"
+xdotool key Down
+wait_for "keys focus SecondGamePanel/QuitButton" "$out/keys.trace" "$pid"
+xwd -id "$win" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/second-game-ring.png" ||
+  fail "no screenshot of the ring on the card"
+xdotool key Return
+wait "$pid"
+code=$?
+pid=
+[ "$code" -eq 0 ] || fail "Quit by keys ended the second game with $code: $(cat "$out/keys.log")"
+grep -q "quit at the start" "$out/keys.log" || fail "Quit by keys left no line"
+echo "second-game: Quit by Down, Down, Return: exit 0"
 
 second anyway
 before=$(cat "$prefs")
