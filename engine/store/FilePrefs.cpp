@@ -184,12 +184,16 @@ std::string FilePrefs::MoveFromOldPlace(const std::string& from, const std::stri
             if (fd >= 0) ::close(fd);
         }
     } release{old.lockFd};
+    const std::string oldLock = from + ".lock";
+    if (::lstat(from.c_str(), &st) != 0) {
+        // Another game moved it while this one waited; the lock file waiting made goes too.
+        if (old.lockFd >= 0) ::unlink(oldLock.c_str());
+        return to;
+    }
     if (lock == Writer::LockState::InUse || lock == Writer::LockState::Unusable) {
-        if (::lstat(from.c_str(), &st) != 0) return to;  // the other game moved it
         Log::Info("prefs: " + from + " cannot move to " + to + " while another game holds it");
         return from;
     }
-    if (::lstat(from.c_str(), &st) != 0) return to;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(to).parent_path(), ec);
     if (::rename(from.c_str(), to.c_str()) != 0) {
@@ -206,10 +210,11 @@ std::string FilePrefs::MoveFromOldPlace(const std::string& from, const std::stri
         if (::rename(a.c_str(), b.c_str()) == 0) ++bad;
     };
     moveBad(old.bad, moved.bad);
-    for (std::size_t i = 0; i < old.olderBad.size(); ++i)
+    for (std::size_t i = 0; i < old.olderBad.size(); ++i) {
         moveBad(old.olderBad[i], moved.olderBad[i]);
-    // Held, so no game locks it now; one that opened it before finds the store gone.
-    if (old.lockFd >= 0) ::unlink((from + ".lock").c_str());
+    }
+    // Held, so no game locks it now; one waiting for it finds the store gone.
+    if (old.lockFd >= 0) ::unlink(oldLock.c_str());
     Log::Info("prefs: moved " + from + " to " + to +
               (bad ? " with its " + std::to_string(bad) + " damaged original(s)" : std::string()) +
               ", clear of the game's asset folder");

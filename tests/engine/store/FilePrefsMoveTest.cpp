@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/Log.h"
@@ -117,6 +120,26 @@ TEST_F(FilePrefsMoveTest, NothingAtTheOldPlaceLeavesTheNewOneAndMakesNoFolder) {
     EXPECT_EQ(FilePrefs::MoveFromOldPlace(from_, to_), to_);
     EXPECT_FALSE(fs::exists(fs::path(to_).parent_path()));
     EXPECT_TRUE(lines_.empty());
+}
+
+// Two games started together: the one that waits for the other's move uses the new place and
+// leaves nothing behind at the old one.
+TEST_F(FilePrefsMoveTest, AGameStartedWhileAnotherMovesTheStoreWaitsAndUsesTheNewPlace) {
+    Write(from_, "level=3\n");
+    auto mover = std::make_unique<FilePrefs>(from_);  // holds the old lock as a mover does
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fs::create_directories(fs::path(to_).parent_path());
+        fs::rename(from_, to_);
+        fs::remove(from_ + ".lock");
+        mover.reset();
+    });
+    const std::string chosen = FilePrefs::MoveFromOldPlace(from_, to_);
+    other.join();
+    EXPECT_EQ(chosen, to_);
+    EXPECT_EQ(Bytes(to_), "level=3\n");
+    EXPECT_FALSE(fs::exists(from_ + ".lock"));
+    EXPECT_TRUE(fs::is_empty(assets_));
 }
 
 TEST_F(FilePrefsMoveTest, AStoreThatCannotMoveNowIsUsedWhereItIsWithALine) {
