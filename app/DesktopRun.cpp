@@ -15,8 +15,11 @@
 #include "app/TestClockHold.h"
 #include "app/TraceWriter.h"
 #include "engine/services/Log.h"
+#include "engine/store/PrefsStore.h"
 #include "engine/tasks/Time.h"
 #include "engine/ui/Letterbox.h"
+#include "flow/MainCanvas.h"
+#include "flow/SecondGameScript.h"
 #include "platform/gl/WindowBackend.h"
 #include "platform/gl/WindowGeometry.h"
 
@@ -52,6 +55,8 @@ engine::RunDesc DesktopRun::Describe() {
         if (loop_->frames() == 0 && options_.startLevel && !player_) {
             DirectStart::Level(options_.startLevel);
         }
+        // The built-in player would stop at the card: a demo keeps to the line.
+        if (loop_->frames() == 0 && !player_) TellOfAnotherGame();
         return !options_.frames || loop_->frames() + 1 < static_cast<uint64_t>(*options_.frames);
     };
     desc.presented = [this](engine::Scene& scene) {
@@ -111,6 +116,14 @@ void DesktopRun::WaitForNextFrame() {
 
 bool DesktopRun::pointerHeld() {
     return loop_ && loop_->router() && loop_->router()->held();
+}
+
+// A player who started the game from a menu never sees stderr, so the window says what the
+// store's line says. A headless run has nobody to ask and keeps to the line.
+void DesktopRun::TellOfAnotherGame() {
+    if (!engine::PrefsStore::Current().heldByAnotherGame()) return;
+    MainCanvas* canvas = MainCanvas::Main();
+    if (canvas && canvas->secondGameScript) canvas->secondGameScript->Show();
 }
 
 void DesktopRun::LogFirstFrame() const {

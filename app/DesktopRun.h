@@ -52,6 +52,8 @@ class DesktopRun {
   private:
     engine::RunDesc Describe();
     void LogFirstFrame() const;
+    // Puts up the second game's card when another running game owns the progress.
+    void TellOfAnotherGame();
 
     CommandLine::Options options_;
     Clock::time_point started_;

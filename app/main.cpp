@@ -18,6 +18,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/XdgFolder.h"
 #include "engine/store/FilePrefs.h"
 #include "engine/store/PrefsStore.h"
 
@@ -46,10 +47,10 @@ void EndLoopOn(int signal) {
 // previous log is kept as ".old" and a new one begins.
 constexpr std::uintmax_t kMaxLogBytes = 1 << 20;
 
-void OpenLogBeside(const std::string& prefsPath) {
+void OpenLog(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(prefsPath).parent_path();
-    const fs::path log = dir / "critter-link.log";
+    const fs::path log = path;
+    const fs::path dir = log.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
     if (ec) {
@@ -61,6 +62,12 @@ void OpenLogBeside(const std::string& prefsPath) {
     }
     const std::string error = engine::Log::SetFile(log.string());
     if (!error.empty()) engine::Log::Info("no log file: cannot open " + error);
+}
+
+// A store named on the command line keeps its log beside it, so a run of its own (a test, a
+// second profile) leaves the player's log alone.
+std::string LogBeside(const std::string& prefsPath) {
+    return (std::filesystem::path(prefsPath).parent_path() / "critter-link.log").string();
 }
 
 // A command line the game cannot run with, a prefs path that is no file of ours included.
@@ -151,17 +158,25 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromSystem();
     }
 
-    const std::string prefsPath =
-        options.prefsPath.empty() ? engine::FilePrefs::DefaultPath() : options.prefsPath;
-    // Before the log file, which would go beside it: nothing is made for a refused path.
+    const std::string assetDir =
+        options.assetDir.empty() ? engine::Resources::root() : options.assetDir;
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty()) {
+        // The log first, so the store's move from where earlier versions kept it is in it.
+        OpenLog(engine::XdgFolder::LogFile(assetDir));
+        prefsPath = engine::FilePrefs::DefaultPath(assetDir);
+        const std::string oldPath = engine::FilePrefs::OldDefaultPath();
+        if (!oldPath.empty()) prefsPath = engine::FilePrefs::MoveFromOldPlace(oldPath, prefsPath);
+    }
+    // Before the log file beside a named store: nothing is made for a refused path.
     std::string refusal;
     if (engine::FilePrefs::StorePath(prefsPath, refusal).empty()) {
         engine::Log::Error(refusal);
+        engine::Log::SetFile("");
         return kBadCommandLine;
     }
-    OpenLogBeside(prefsPath);
-    if (!AssetFolderUsable(options.assetDir.empty() ? engine::Resources::root()
-                                                    : options.assetDir)) {
+    if (!options.prefsPath.empty()) OpenLog(LogBeside(prefsPath));
+    if (!AssetFolderUsable(assetDir)) {
         engine::Log::SetFile("");
         return kBrokenAssets;
     }

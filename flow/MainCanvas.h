@@ -13,6 +13,7 @@ class LostScript;
 class PauseScript;
 class FaderControl;
 class SelectLevelScript;
+class SecondGameScript;
 
 class MainCanvas : public engine::Component {
   public:
@@ -32,6 +33,8 @@ class MainCanvas : public engine::Component {
     PauseScript* pauseScript = nullptr;
     FaderControl* faderScript = nullptr;
     SelectLevelScript* selectLevelScript = nullptr;
+    // Up only in a second game, over every screen until answered.
+    SecondGameScript* secondGameScript = nullptr;
 
   protected:
     void Awake() override;

@@ -142,6 +142,16 @@ inline constexpr float kPauseRoundY = -250.f;
 inline constexpr float kPauseRoundStep = 300.f;
 inline constexpr float kPauseCaptionY = -365.f;
 
+// --- the second game's card: two lines over two pills
+inline constexpr glm::vec4 kSecondGameRibbon = kBannerRibbon;
+inline constexpr float kSecondGameCaptionY = 285.f;
+inline constexpr float kSecondGameNoteY = 195.f;
+inline constexpr float kSecondGameFontSize = 46.f;
+inline constexpr glm::vec2 kSecondGamePillSize{620.f, 190.f};
+inline constexpr float kSecondGamePillFontSize = 64.f;
+inline constexpr float kSecondGamePlayY = -20.f;
+inline constexpr float kSecondGameQuitY = -270.f;
+
 // --- level selection: a header and a footer of planks around a paged grid
 inline constexpr float kSelectHeaderHeight = 230.f;
 inline constexpr float kSelectFooterHeight = 400.f;  // the ad strip covers its lower part

@@ -18,6 +18,7 @@
 #include "scene/PauseScreen.h"
 #include "scene/ResultCards.h"
 #include "scene/ScreenTuning.h"
+#include "scene/SecondGameCard.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void ScreensBuilder::Build(engine::Scene& scene, MainCanvas& canvas) {
     canvas.pauseScript = &BuildPause(canvasNode, art);
     BuildLevelBanner(canvasNode, art);
     const AdWidgets adWidgets = BuildAds(canvasNode, art);
+    canvas.secondGameScript = &BuildSecondGame(canvasNode, art);
     BuildFocusRing(canvasNode, art, adWidgets.close);
     canvas.faderScript = &BuildFader(canvasNode);
 

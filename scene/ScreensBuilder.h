@@ -1,7 +1,7 @@
 // Lays out every screen of the game under the canvas and wires the screen components into
 // the screen root: home, level selection, in-game panel, win, lose, pause, level banner,
-// the ad strip and card, the fade, the back key and the ads wrapper. Each screen has its
-// own builder beside this file.
+// the ad strip and card, the second game's card, the fade, the back key and the ads
+// wrapper. Each screen has its own builder beside this file.
 #pragma once
 
 #include "engine/scene/Scene.h"

@@ -3,13 +3,17 @@
 #include "engine/store/FilePrefs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/assets/ReadFile.h"
@@ -63,6 +67,10 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// How long a store on the move is waited for: a move is a few renames.
+constexpr int kMoveLockTries = 20;
+constexpr std::chrono::milliseconds kMoveLockWait{10};
+
 constexpr const char* kInMemoryOnly =
     "; this game keeps its progress in memory and does not save it";
 
@@ -109,6 +117,7 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     Load(*writer);
     switch (lock) {
         case Writer::LockState::InUse:
+            heldByAnotherGame_ = true;
             Log::Error("prefs: " + path_ + " is in use by another running game" + kInMemoryOnly);
             return;
         case Writer::LockState::Unusable:
@@ -142,9 +151,74 @@ bool FilePrefs::IsValidKey(std::string_view key) {
     return true;
 }
 
-std::string FilePrefs::DefaultPath() {
-    const std::string data = XdgFolder::Of("XDG_DATA_HOME", ".local/share");
-    return data.empty() ? "critter-link-prefs" : data + "/critter-link/prefs";
+std::string FilePrefs::DefaultPath(const std::string& assets) {
+    const std::string dir =
+        XdgFolder::GameFolder("XDG_DATA_HOME", ".local/share", assets, "progress");
+    return dir.empty() ? "critter-link-prefs" : dir + "/prefs";
+}
+
+std::string FilePrefs::OldDefaultPath() {
+    const std::string dir = XdgFolder::GameFolder("XDG_DATA_HOME", ".local/share", "", "progress");
+    return dir.empty() ? std::string() : dir + "/prefs";
+}
+
+std::string FilePrefs::MoveFromOldPlace(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (from == to || ::lstat(to.c_str(), &st) == 0 || ::lstat(from.c_str(), &st) != 0) return to;
+    if (!S_ISREG(st.st_mode)) {
+        Log::Info("prefs: " + from + " is not a plain file, so it stays where it is");
+        return from;
+    }
+    Writer old(from);
+    std::string error;
+    // A game starting at the same moment may be moving it: that takes a few milliseconds.
+    Writer::LockState lock = old.Lock(error);
+    for (int i = 0; i < kMoveLockTries && lock == Writer::LockState::InUse; ++i) {
+        std::this_thread::sleep_for(kMoveLockWait);
+        lock = old.Lock(error);
+    }
+    // The writer thread never starts here, so the lock is let go by hand.
+    struct Release {
+        int& fd;
+        ~Release() {
+            if (fd >= 0) ::close(fd);
+        }
+    } release{old.lockFd};
+    const std::string oldLock = from + ".lock";
+    if (::lstat(from.c_str(), &st) != 0) {
+        // Another game moved it while this one waited; the lock file waiting made goes too.
+        if (old.lockFd >= 0) ::unlink(oldLock.c_str());
+        return to;
+    }
+    if (lock == Writer::LockState::InUse || lock == Writer::LockState::Unusable) {
+        Log::Info("prefs: " + from + " cannot move to " + to + " while another game holds it");
+        return from;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(to).parent_path(), ec);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        Log::Error("prefs: cannot move " + from + " to " + to + ": " + std::strerror(errno) +
+                   "; this game goes on with it where it is");
+        return from;
+    }
+    Writer moved(to);
+    int bad = 0;
+    const auto moveBad = [&](const std::string& a, const std::string& b) {
+        if (::lstat(a.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::lstat(b.c_str(), &st) == 0) {
+            return;
+        }
+        if (::rename(a.c_str(), b.c_str()) == 0) ++bad;
+    };
+    moveBad(old.bad, moved.bad);
+    for (std::size_t i = 0; i < old.olderBad.size(); ++i) {
+        moveBad(old.olderBad[i], moved.olderBad[i]);
+    }
+    // Held, so no game locks it now; one waiting for it finds the store gone.
+    if (old.lockFd >= 0) ::unlink(oldLock.c_str());
+    Log::Info("prefs: moved " + from + " to " + to +
+              (bad ? " with its " + std::to_string(bad) + " damaged original(s)" : std::string()) +
+              ", clear of the game's asset folder");
+    return to;
 }
 
 bool FilePrefs::HasKey(std::string_view key) const {

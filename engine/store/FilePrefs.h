@@ -105,10 +105,23 @@ class FilePrefs final : public PrefsStore {
     // destructor, save and say nothing more.
     bool Close();
     bool lastSaveFailed() const override { return lastSaveFailed_; }
+    // Only a lock another game holds: a lock file that cannot be one is no other game.
+    bool heldByAnotherGame() const override { return heldByAnotherGame_; }
 
-    // $XDG_DATA_HOME/critter-link/prefs, else $HOME/.local/share/critter-link/prefs (each
-    // only when absolute), else "critter-link-prefs" in the working directory.
-    static std::string DefaultPath();
+    // "prefs" in the game's data folder, kept clear of the asset folder `assets`
+    // (XdgFolder::GameFolder: $XDG_DATA_HOME/critter-link, else ~/.local/share/critter-link,
+    // or a folder beside or below it), else "critter-link-prefs" in the working directory.
+    static std::string DefaultPath(const std::string& assets);
+    // Where earlier versions kept the store whatever the asset folder: "prefs" in
+    // <data>/critter-link; empty when there is no data folder.
+    static std::string OldDefaultPath();
+    // Moves the store at `from` (the old place) to `to` once, and returns the path this run
+    // uses. Only our own files move: the store and its ".bad" originals, each only a regular
+    // file and only to a free name; the old lock file goes (the store at `to` makes its own).
+    // Nothing moves, and `to` is returned, when `to` is there already (it moved before) or
+    // `from` is not; `from` is returned, with a line, when the store there cannot move now:
+    // another game holds it, it is a link (kept where its owner put it), or a rename fails.
+    static std::string MoveFromOldPlace(const std::string& from, const std::string& to);
     static bool IsValidKey(std::string_view key);
 
     const std::string& path() const { return path_; }
@@ -144,6 +157,7 @@ class FilePrefs final : public PrefsStore {
     bool stamped_ = false;     // dirtySince_ holds the Tick time of the first unsaved change
     bool lastSaveFailed_ = false;
     bool refused_ = false;
+    bool heldByAnotherGame_ = false;
     bool closed_ = false;
     double dirtySince_ = 0.0;  // s, Tick clock
 };

@@ -22,6 +22,9 @@ class PrefsStore {
     virtual void Flush() {}
     // True when the latest save did not reach storage: its changes are in memory only.
     virtual bool lastSaveFailed() const { return false; }
+    // True when another running game owns the stored progress: nothing this game changes
+    // is saved, and the player should be told.
+    virtual bool heldByAnotherGame() const { return false; }
 
     static PrefsStore& Current();
     // nullptr restores the built-in in-memory store (emptied).

@@ -44,9 +44,16 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work"
 cmake --install "$build" --prefix "$work/staged" --strip >"$work/install.log"
+id=app.critterlink.game
+# A prefix whose bin is on no desktop's PATH gets a launcher that names the program in full.
+exec_line=$(grep '^Exec=' "$work/staged/share/applications/$id.desktop")
+# (A work folder with characters the entry quotes is left to the table below.)
+if [[ ! "$work" =~ [^A-Za-z0-9/._+-] ]] && [ "$exec_line" != "Exec=$work/staged/games/critter-link" ]; then
+  fail "the launcher from a non-standard prefix says $exec_line, not Exec=$work/staged/games/critter-link"
+fi
+[ -x "$work/staged/games/critter-link" ] || fail "no installed program at $work/staged/games"
 mkdir -p "$work/moved" && mv "$work/staged" "$work/moved/prefix"
 prefix=$work/moved/prefix
-id=app.critterlink.game
 
 assets=$prefix/share/games/critter-link
 for f in games/critter-link share/games/critter-link/manifest.txt \
@@ -87,11 +94,30 @@ if grep -qF "$build" "$prefix/games/critter-link"; then
   fail "the installed program names the build tree $build"
 fi
 
-# The launcher entry starts the installed program and names an installed icon.
+# The launcher entry names an installed icon; its Exec, by prefix (a package's install
+# through DESTDIR included): the bare name from a bin on every PATH, else the full path in
+# the entry's own quoting, which the validator must accept.
 desktop=$prefix/share/applications/$id.desktop
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$prefix/games/$exec_name" ] || fail "Exec=$exec_name is not in games/"
+while IFS='|' read -r at want; do
+  rm -rf "$work/dest"
+  DESTDIR=$work/dest cmake --install "$build" --prefix "$at" >"$work/dest.log" ||
+    fail "cmake --install to $at failed: $(cat "$work/dest.log")"
+  entry=$work/dest$at/share/applications/$id.desktop
+  got=$(grep '^Exec=' "$entry")
+  [ "$got" = "Exec=$want" ] || fail "the launcher installed to $at says $got, not Exec=$want"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry for $at"
+  fi
+  echo "check-install: $at: $got"
+done <<'TABLE'
+/usr|critter-link
+/usr/local|critter-link
+/opt/critter-link|/opt/critter-link/games/critter-link
+/opt/Critter Link|"/opt/Critter Link/games/critter-link"
+/opt/a$b"c%d|"/opt/a\\$b\\"c%%d/games/critter-link"
+TABLE
+rm -rf "$work/dest"
 [ "$icon" = "$id" ] || fail "Icon=$icon is not the installed icon's name $id"
 grep -q '^Categories=Game;LogicGame;$' "$desktop" || fail "the entry is not in Game;LogicGame;"
 

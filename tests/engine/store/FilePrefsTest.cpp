@@ -28,6 +28,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/store/PrefsStore.h"
+#include "tests/ScopedEnv.h"
 #include "tests/Watchdog.h"
 
 namespace engine {
@@ -551,10 +552,12 @@ TEST_F(FilePrefsTest, ASecondGameOnTheSameStoreSaysSoOnceAndKeepsItsProgressInMe
     WriteFile(path_, "level=4\n");
     auto first = std::make_unique<FilePrefs>(path_);
     EXPECT_TRUE(first->ownsStore());
+    EXPECT_FALSE(first->heldByAnotherGame());
     EXPECT_TRUE(errors_.empty());
     {
         FilePrefs second(path_);
         EXPECT_FALSE(second.ownsStore());
+        EXPECT_TRUE(second.heldByAnotherGame());  // the window tells the player so
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_.front().find(path_), std::string::npos) << errors_.front();
         EXPECT_NE(errors_.front().find("another running game"), std::string::npos);
@@ -606,6 +609,7 @@ TEST_F(FilePrefsTest, ALockFileThatCannotBeOneIsSaidInOneLineAndTheGameKeepsToMe
             FilePrefs prefs(path_);
             EXPECT_FALSE(prefs.refused());
             EXPECT_FALSE(prefs.ownsStore());
+            EXPECT_FALSE(prefs.heldByAnotherGame());
             ASSERT_EQ(errors_.size(), 1u);
             EXPECT_NE(errors_.front().find("cannot lock " + path_ + ": " + path_ + ".lock"),
                       std::string::npos)
@@ -888,30 +892,7 @@ TEST_F(FilePrefsTest, InvalidKeysAreRefusedWithAnErrorAndNeverReachTheFile) {
     EXPECT_EQ(ReadFile(path_), "ok=1\n");
 }
 
-class ScopedEnv {
-  public:
-    explicit ScopedEnv(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void Set(const char* value) {
-        if (value) {
-            ::setenv(name_, value, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(FilePrefsDefaultPathTest, PrefersAbsoluteXdgDataHomeThenHomeThenTheWorkingDirectory) {
     struct Case {
@@ -936,7 +917,7 @@ TEST(FilePrefsDefaultPathTest, PrefersAbsoluteXdgDataHomeThenHomeThenTheWorkingD
                      (c.home ? c.home : "(unset)"));
         xdg.Set(c.xdg);
         home.Set(c.home);
-        EXPECT_EQ(FilePrefs::DefaultPath(), c.expected);
+        EXPECT_EQ(FilePrefs::DefaultPath(""), c.expected);
     }
 }
 
