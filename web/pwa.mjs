@@ -1,5 +1,5 @@
 // Makes the built page an installable app that plays offline, in <build>/site, the folder
-// any static host can serve as it is: the page's files and icons (the page with the SHA-256
+// any static host can serve as it is: the page's files, font and icons (the page with the SHA-256
 // of each data package written in, which it checks before using one), the web app manifest,
 // the service worker (Workbox precaching every file of the page by its content revision,
 // under a cache named after this build) and the .br/.gz twins that servers with
@@ -31,7 +31,9 @@ const { generateSW } = require('workbox-build');
 // Everything the page loads; the service worker holds exactly these and the icons.
 const BUILT = ['critter-link.html', 'critter-link.js', 'critter-link.wasm', 'critter-link.data',
     'pictures.js', 'pictures.data'];
-const PAGE = [...BUILT, 'manifest.webmanifest'];
+// The cards' font: the very file the game draws its words with.
+const FONT = 'font/Quicksand-Bold.ttf';
+const PAGE = [...BUILT, 'manifest.webmanifest', FONT];
 fs.rmSync(dir, { recursive: true, force: true });
 fs.mkdirSync(dir, { recursive: true });
 for (const f of BUILT) {
@@ -50,6 +52,9 @@ for (const f of BUILT.filter((name) => name.endsWith('.data'))) {
 }
 fs.writeFileSync(path.join(dir, 'critter-link.html'), page.replace(DIGESTS, JSON.stringify(digests)));
 fs.cpSync(path.join(build, 'icons'), path.join(dir, 'icons'), { recursive: true });
+if (!fs.existsSync(path.join(build, 'assets', FONT))) fail(`${path.join(build, 'assets', FONT)} is missing`);
+fs.mkdirSync(path.join(dir, 'font'));
+fs.copyFileSync(path.join(build, 'assets', FONT), path.join(dir, FONT));
 fs.rmSync(path.join(dir, 'icons', 'icons.json'));
 const { icons, sky } = JSON.parse(fs.readFileSync(path.join(build, 'icons', 'icons.json'), 'utf8'));
 
