@@ -28,12 +28,11 @@ const dir = path.join(build, 'site');
 const require = createRequire(path.join(path.resolve(args.tools), 'package.json'));
 const { generateSW } = require('workbox-build');
 
-// Everything the page loads; the service worker holds exactly these and the icons.
+// Everything the page loads (the cards' font too); the service worker holds exactly these
+// and the icons.
 const BUILT = ['critter-link.html', 'critter-link.js', 'critter-link.wasm', 'critter-link.data',
-    'pictures.js', 'pictures.data'];
-// The cards' font: the very file the game draws its words with.
-const FONT = 'font/Quicksand-Bold.ttf';
-const PAGE = [...BUILT, 'manifest.webmanifest', FONT];
+    'pictures.js', 'pictures.data', 'Quicksand-Bold.ttf'];
+const PAGE = [...BUILT, 'manifest.webmanifest'];
 fs.rmSync(dir, { recursive: true, force: true });
 fs.mkdirSync(dir, { recursive: true });
 for (const f of BUILT) {
@@ -52,9 +51,6 @@ for (const f of BUILT.filter((name) => name.endsWith('.data'))) {
 }
 fs.writeFileSync(path.join(dir, 'critter-link.html'), page.replace(DIGESTS, JSON.stringify(digests)));
 fs.cpSync(path.join(build, 'icons'), path.join(dir, 'icons'), { recursive: true });
-if (!fs.existsSync(path.join(build, 'assets', FONT))) fail(`${path.join(build, 'assets', FONT)} is missing`);
-fs.mkdirSync(path.join(dir, 'font'));
-fs.copyFileSync(path.join(build, 'assets', FONT), path.join(dir, FONT));
 fs.rmSync(path.join(dir, 'icons', 'icons.json'));
 const { icons, sky } = JSON.parse(fs.readFileSync(path.join(build, 'icons', 'icons.json'), 'utf8'));
 
