@@ -145,6 +145,16 @@ try {
         }, null, { timeout: 30000, polling: 50 });
         const percent = await shown.jsonValue();
         await page.screenshot({ path: path.join(out, 'loading.png') });
+        // A screen reader hears the bar by name, at the percent it shows (read at one moment:
+        // the count goes on).
+        const bar = await page.evaluate(() => {
+            const b = document.getElementById('loading');
+            return { role: b?.getAttribute('role'), name: b?.getAttribute('aria-label'),
+                now: b?.getAttribute('aria-valuenow'), shown: b?.querySelector('.percent').textContent };
+        });
+        if (bar.role !== 'progressbar' || !bar.name || `${bar.now} %` !== bar.shown) {
+            fail(`the loading bar is not a named progress bar at the percent it shows: ${JSON.stringify(bar)}`);
+        }
         const title = await page.textContent('#loading .title');
         if (title !== 'Critter Link' || !/^\d+ %$/.test(percent)) fail(`the loading screen shows "${title}", "${percent}"`);
         await log.waitFor(/critter-web: first frame/, 30000);
@@ -180,6 +190,34 @@ try {
     if (p.exit) fail(`the home screen shows an Exit button on the web at ${JSON.stringify(p.exit)}`);
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(out, 'home.png') });
+
+    // --- page basics: a description, zoom left to the player (the canvas alone stops it),
+    // a named canvas, the cards in the game's own font from the site, cream bands ---------
+    {
+        const basics = await page.evaluate(async () => {
+            const c = document.getElementById('canvas');
+            const faces = await document.fonts.load('700 16px Quicksand');
+            return {
+                description: document.querySelector('meta[name="description"]')?.content ?? '',
+                viewport: document.querySelector('meta[name="viewport"]').content,
+                canvasRole: c.getAttribute('role'),
+                canvasName: c.getAttribute('aria-label'),
+                canvasTouch: getComputedStyle(c).touchAction,
+                faces: faces.map((f) => ({ family: f.family, status: f.status })),
+                cardFont: getComputedStyle(document.querySelector('#failure .title')).fontFamily,
+                bands: getComputedStyle(document.documentElement).backgroundColor,
+            };
+        });
+        const problems = [];
+        if (basics.description.split(' ').length < 6) problems.push('no meta description');
+        if (/maximum-scale|user-scalable/.test(basics.viewport)) problems.push('the viewport stops zoom');
+        if (basics.canvasTouch !== 'none') problems.push('the canvas lets a pinch zoom the page');
+        if (basics.canvasRole !== 'application' || !basics.canvasName) problems.push('the canvas has no accessible name');
+        if (!basics.faces.some((f) => f.family === 'Quicksand' && f.status === 'loaded')) problems.push('no Quicksand face loads from the site');
+        if (!/^Quicksand\b/.test(basics.cardFont)) problems.push('the cards do not name Quicksand first');
+        if (basics.bands !== 'rgb(255, 244, 223)') problems.push('the bands are not the game\'s cream');
+        if (problems.length) fail(`page basics: ${problems.join('; ')}: ${JSON.stringify(basics)}`);
+    }
 
     // --- installable: no installability errors, every manifest icon loads at its size ---
     await log.waitFor(/critter-web: offline ready/, 60000);
