@@ -196,7 +196,9 @@ try {
     {
         const basics = await page.evaluate(async () => {
             const c = document.getElementById('canvas');
-            const faces = await document.fonts.load('700 16px Quicksand');
+            // A face that cannot load rejects here; its status below says so.
+            await document.fonts.load('700 16px Quicksand').catch(() => {});
+            const faces = [...document.fonts];
             return {
                 description: document.querySelector('meta[name="description"]')?.content ?? '',
                 viewport: document.querySelector('meta[name="viewport"]').content,
