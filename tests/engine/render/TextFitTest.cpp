@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,26 +26,12 @@ TEST(TextFitTest, ATextKeepsItsSizeWrapsOrShrinksByOneRule) {
         float size;  // expected, of 100
         bool fits;
     };
-    const std::vector<Case>
-        cases = {{"fits as it is", "PLAY", true, {200.f, 100.f}, 100.f, true},
-                 {"shrinks a little to fit",
-                  "PLAYS",
-                  true,
-                  {200.f, 100.f},
-                  100.f * 0.96f * 0.96f * 0.96f * 0.96f * 0.96f * 0.96f,
-                  true},
-                 {"wraps where two lines have room", "AB CD", true, {100.f, 200.f}, 100.f, true},
-                 {"shrinks instead of wrapping where they have not",
-                  "AB CD",
-                  true,
-                  {240.f, 100.f},
-                  96.f,
-                  true},
-                 "AB CD",
-                 true,
-                 {250.f, 100.f},
-                 100.f,
-                 true},
+    const float sixSteps = 100.f * 0.96f * 0.96f * 0.96f * 0.96f * 0.96f * 0.96f;
+    const std::vector<Case> cases = {
+        {"fits as it is", "PLAY", true, {200.f, 100.f}, 100.f, true},
+        {"shrinks a little to fit", "PLAYS", true, {200.f, 100.f}, sixSteps, true},
+        {"wraps where two lines have room", "AB CD", true, {100.f, 200.f}, 100.f, true},
+        {"shrinks where two lines have none", "AB CD", true, {240.f, 100.f}, 96.f, true},
         {"a word wider than the box is never cut", "ABCDEFGH", true, {200.f, 400.f}, 75.f, false},
         {"one line too long at the smallest size",
          "ABCDEFGHIJ",
@@ -52,15 +39,15 @@ TEST(TextFitTest, ATextKeepsItsSizeWrapsOrShrinksByOneRule) {
          {300.f, 100.f},
          75.f,
          false},
-        {"two lines too tall at the smallest size", "A\nB\nC", true, {100.f, 200.f}, 75.f, false},
+        {"lines too tall at the smallest size", "A\nB\nC", true, {100.f, 200.f}, 75.f, false},
         {"a point anchor always fits", "ANY LENGTH AT ALL", true, {0.f, 0.f}, 100.f, true},
-};
-for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const TextFit::Fit fit = TextFit::Size(c.text, 100.f, c.wrap, c.box, 1.f, 1.f, HalfWide);
-    EXPECT_NEAR(fit.size, c.size, 0.01f);
-    EXPECT_EQ(fit.fits, c.fits);
-}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextFit::Fit fit = TextFit::Size(c.text, 100.f, c.wrap, c.box, 1.f, 1.f, HalfWide);
+        EXPECT_NEAR(fit.size, c.size, 0.01f);
+        EXPECT_EQ(fit.fits, c.fits);
+    }
 }
 
 TEST(TextFitTest, LinesBreakAtTheLastSpaceThatFitsAndAtEveryNewline) {
