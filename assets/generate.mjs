@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { readLinguas, writeCatalogues } from './catalogues.mjs';
 import { appIconJobs } from './icons.mjs';
 import { MANIFEST_FILE, writeManifest } from './manifest.mjs';
 import { decodeRgba } from './png.mjs';
@@ -646,7 +647,7 @@ async function main() {
 
     const out = args.out;
     fs.rmSync(path.join(out, '.stamp'), { force: true });
-    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'licenses', 'app-icon', '.work']) {
+    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'text', 'licenses', 'app-icon', '.work']) {
         fs.rmSync(path.join(out, d), { recursive: true, force: true });
     }
     fs.mkdirSync(out, { recursive: true });
@@ -663,6 +664,9 @@ async function main() {
 
     fs.mkdirSync(path.join(out, 'font'), { recursive: true });
     fs.copyFileSync(FONT_FILE, path.join(out, 'font', path.basename(FONT_FILE)));
+    const poDir = path.join(here, '..', 'po');
+    const texts = writeCatalogues(poDir, readLinguas(poDir), out);
+    console.log(`critter assets: catalogues ${Object.entries(texts).map(([code, n]) => `${code} ${n}`).join(', ')}`);
     writeLicenses(out, [noto, fluent, symbols]);
     // The licence texts are installed as documentation, not beside the game's assets.
     writeManifest(out, ['licenses']);

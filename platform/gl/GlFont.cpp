@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/render/FontFace.h"
+#include "engine/render/TextFit.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -21,31 +22,7 @@ constexpr uint32_t kFirstAscii = 32, kLastAscii = 126;
 constexpr int kAscii = static_cast<int>(kLastAscii - kFirstAscii + 1);
 constexpr uint32_t kFallback = '?';
 
-// One UTF-8 code point from text[i], moving i past it; malformed bytes read as U+FFFD.
-uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i++);
-    if (b0 < 0x80) return b0;
-    int extra = 0;
-    uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
+constexpr auto NextCodepoint = &TextFit::NextCodepoint;
 
 }  // namespace
 
@@ -193,48 +170,16 @@ float GlFont::Measure(std::string_view text, float size) {
 }
 
 void GlFont::BreakLines(std::string_view text, bool wrap, float maxWidth) {
-    lines_.clear();
-    constexpr std::size_t kNone = std::string_view::npos;
-    std::size_t lineBegin = 0;
-    std::size_t lastSpace = kNone;
-    float width = 0.f;
-    float widthAtSpace = 0.f;
-    uint32_t prev = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t at = i;
-        const uint32_t cp = NextCodepoint(text, i);
-        if (cp == '\n') {
-            lines_.push_back({lineBegin, at, width});
-            lineBegin = i;
-            lastSpace = kNone;
-            width = 0.f;
-            prev = 0;
-            continue;
-        }
-        const float advance = Get(cp).advance + Kern(prev, cp);
-        if (wrap && cp != ' ' && width + advance > maxWidth && at > lineBegin) {
-            if (lastSpace != kNone) {
-                // Break at the last space: it ends this line and belongs to neither.
-                lines_.push_back({lineBegin, lastSpace, widthAtSpace});
-                lineBegin = lastSpace + 1;
-            } else {
-                // One word wider than the box: cut it where it overflows.
-                lines_.push_back({lineBegin, at, width});
-                lineBegin = at;
-            }
-            lastSpace = kNone;
-            width = MeasureBake(text, lineBegin, at);
-            prev = 0;
-            for (std::size_t k = lineBegin; k < at;) prev = NextCodepoint(text, k);
-        }
-        if (cp == ' ') {
-            lastSpace = at;
-            widthAtSpace = width;
-        }
-        width += Get(cp).advance + Kern(prev, cp);
-        prev = cp;
-    }
-    lines_.push_back({lineBegin, text.size(), width});
+    TextFit::BreakLines(
+        text, wrap, maxWidth,
+        [this](uint32_t prev, uint32_t cp) { return Get(cp).advance + Kern(prev, cp); }, lines_);
+}
+
+TextFit::Fit GlFont::Fit(std::string_view text, float size, bool wrap, glm::vec2 box) {
+    if (!ready()) return {size, true, 0.f, 0.f};
+    return TextFit::Size(
+        text, size, wrap, box, kBakePixels, (ascent_ - descent_ + lineGap_) / kBakePixels,
+        [this](uint32_t prev, uint32_t cp) { return Get(cp).advance + Kern(prev, cp); });
 }
 
 void GlFont::Layout(std::string_view text, float size, TextAnchor align, bool wrap,
@@ -248,7 +193,7 @@ void GlFont::Layout(std::string_view text, float size, TextAnchor align, bool wr
     const float blockHeight = size + static_cast<float>(lines_.size() - 1) * advance;
     const float blockTop = boxMin.y + f.y * boxSize.y + (1.f - f.y) * blockHeight;
     float baseline = blockTop - ascent_ * k;
-    for (const Line& line : lines_) {
+    for (const TextFit::Line& line : lines_) {
         float pen = boxMin.x + f.x * (boxSize.x - line.width * k);
         uint32_t prev = 0;
         for (std::size_t i = line.begin; i < line.end;) {

@@ -18,6 +18,7 @@
 
 #include "engine/render/FontFace.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/render/TextFit.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ class GlFont {
     // A zero-size box puts the anchor point of the block at boxMin.
     void Layout(std::string_view text, float size, TextAnchor align, bool wrap, glm::vec2 boxMin,
                 glm::vec2 boxSize, std::vector<Quad>& out);
+    // The size `text` is drawn at in a box of `box` units (TextFit's rule) and whether it fits.
+    TextFit::Fit Fit(std::string_view text, float size, bool wrap, glm::vec2 box);
     // The width of one line of `text` at `size` (no breaking).
     float Measure(std::string_view text, float size);
     // The distance threshold that draws glyphs fattened by `thickness` units at `size`.
@@ -65,10 +68,6 @@ class GlFont {
         float x1 = 0.f, y1 = 0.f;  // top right
         glm::vec2 uvTopLeft{0.f}, uvBottomRight{0.f};
         bool visible = false;
-    };
-    struct Line {
-        std::size_t begin, end;
-        float width;  // bake pixels
     };
 
     const Glyph& Get(uint32_t codepoint);
@@ -88,7 +87,7 @@ class GlFont {
     float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;  // bake pixels, descent negative
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;       // where the next glyph goes
     bool atlasFull_ = false;
-    std::vector<Line> lines_;
+    std::vector<TextFit::Line> lines_;  // widths in bake pixels
 };
 
 }  // namespace engine
