@@ -104,8 +104,13 @@ TEST(SearchBeyondBitRows, ABoardMadeSmallerSearchesAsTheReferenceDoes) {
         std::uniform_int_distribution<int> r(1, rows - 2);
         std::uniform_int_distribution<int> c(1, cols - 2);
         for (int q = 0; q < 1000; ++q) {
+            // Every other pair shares a column, whose walks are the ones that read a column.
             const Vec2 v0(r(rng), c(rng));
-            const Vec2 v1(r(rng), c(rng));
+            const Vec2 v1(r(rng), q % 2 == 0 ? v0.C : c(rng));
+            if (v1 == v0) continue;
+            // The pair's tiles are put down for its test only, so the board keeps its density.
+            const bool had0 = ref.map[v0];
+            const bool had1 = ref.map[v1];
             game.map[v0] = ref.map[v0] = true;
             game.map[v1] = ref.map[v1] = true;
             game.pos1 = ref.pos1 = v0;
@@ -115,6 +120,8 @@ TEST(SearchBeyondBitRows, ABoardMadeSmallerSearchesAsTheReferenceDoes) {
                 << rows << "x" << cols << " " << v0.Print() << "-" << v1.Print();
             ASSERT_TRUE(SameState(game, ref)) << rows << "x" << cols << " " << v0.Print();
             connected += refPath.has_value();
+            game.map[v0] = ref.map[v0] = had0;
+            game.map[v1] = ref.map[v1] = had1;
         }
     }
     EXPECT_GT(connected, 200);
