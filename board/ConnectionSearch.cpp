@@ -104,8 +104,10 @@ struct Sides {
 };
 
 // Without branches, since on a dense board the answer varies from call to call; a
-// neighbour beyond the edge is read as the start itself and counted as closed.
-Sides OpenSides(const Cells& g, Vec2 v, int vi) {
+// neighbour beyond the edge is read as the start itself and counted as closed. Inline:
+// the call's saves and restores cost a boxed-in start, the usual one on a full board, a
+// tenth of its time.
+[[gnu::always_inline]] inline Sides OpenSides(const Cells& g, Vec2 v, int vi) {
     const int top = v.R == 0;
     const int bottom = v.R == g.rows - 1;
     const int left = v.C == 0;
@@ -352,6 +354,31 @@ Bits OpenRow(const Flag* map, int cols, int r) {
 
 constexpr int kFillStores = 8;
 
+// Column c of a grid's rows (bit c of each), bit r for row r.
+Bits ColumnOfRows(const Bits* rowBits, int rows, int c) {
+    Bits bits = 0;
+    for (int r = 0; r < rows; ++r) bits |= (rowBits[r] >> c & 1) << r;
+    return bits;
+}
+
+#if defined(__SSE2__)
+constexpr bool kColumnsFromLanes = true;
+
+// Column c of sixteen 16-bit rows, bit r for row r: each lane shifted so that bit c is its
+// sign, the lanes narrowed to bytes keeping the sign, and the signs gathered.
+Bits ColumnOfLanes(const std::uint16_t* lanes, int c) {
+    const __m128i count = _mm_cvtsi32_si128(15 - c);
+    const __m128i low =
+        _mm_sll_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)), count);
+    const __m128i high =
+        _mm_sll_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 8)), count);
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+#else
+// Without vector instructions the lanes are never filled and columns come from the rows.
+constexpr bool kColumnsFromLanes = false;
+#endif
+
 // Which walks mark a start. With two or more open sides off the ring, the bit rows: where
 // walks end there is anyone's guess, and on bit rows it costs no branch. With fewer, the
 // usual case on a dense board, the marking is one or two straight walks and the turns
@@ -399,6 +426,8 @@ void ConnectionSearch::Resize(int rowCount, int colCount) {
     rows = rowCount;
     cols = colCount;
     onBits = rows > 0 && cols > 0 && rows <= kBitRowCells && cols <= kBitRowCells;
+    // LoadRows fills the lanes only where it reads a row in one compare.
+    onLanes = kColumnsFromLanes && rows * cols >= 16 && rows <= kLaneCells && cols <= kLaneCells;
 
     liveTiles.resize(static_cast<std::size_t>(std::max(0, (rows - 2) * (cols - 2))));
     marksOnlyAt = -1;
@@ -547,9 +576,10 @@ bool ConnectionSearch::LayoutConnects(GamePlaying& g) {
 // --- The search on bit rows ------------------------------------------------------------
 
 ConnectionSearch::Bits ConnectionSearch::OpenColumnOf(int c) const {
-    Bits bits = 0;
-    for (int r = 0; r < rows; ++r) bits |= (openRows[static_cast<std::size_t>(r)] >> c & 1) << r;
-    return bits;
+#if defined(__SSE2__)
+    if (onLanes) return ColumnOfLanes(openLanes.data(), c) & Ones(rows);
+#endif
+    return ColumnOfRows(openRows.data(), rows, c);
 }
 
 ConnectionSearch::Straight ConnectionSearch::StraightFrom(Vec2 v, Bits column) const {
@@ -574,6 +604,10 @@ void ConnectionSearch::LoadRows(const GamePlaying& g) {
             const Bits open = static_cast<std::uint16_t>(
                 _mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
             openRows[static_cast<std::size_t>(r)] = open >> (first - at) & Ones(cols);
+            if (onLanes) {
+                openLanes[static_cast<std::size_t>(r)] =
+                    static_cast<std::uint16_t>(openRows[static_cast<std::size_t>(r)]);
+            }
         }
         return;
     }
@@ -629,13 +663,20 @@ void ConnectionSearch::MarkFrom(GamePlaying& g, Vec2 v, Straight s) {
     for (int r = 0; r < rows; ++r) {
         WriteRowFlags(c.marks + r * n, n, markRows[static_cast<std::size_t>(r)]);
     }
+    if (kColumnsFromLanes && onLanes) {
+        for (int r = 0; r < rows; ++r) {
+            markLanes[static_cast<std::size_t>(r)] =
+                static_cast<std::uint16_t>(markRows[static_cast<std::size_t>(r)]);
+        }
+    }
     marking = Marking{v, s.up, s.down, line, roots[vi].R == -1};
 }
 
 ConnectionSearch::Bits ConnectionSearch::MarkedColumn(int c) const {
-    Bits bits = 0;
-    for (int r = 0; r < rows; ++r) bits |= (markRows[static_cast<std::size_t>(r)] >> c & 1) << r;
-    return bits;
+#if defined(__SSE2__)
+    if (onLanes) return ColumnOfLanes(markLanes.data(), c) & Ones(rows);
+#endif
+    return ColumnOfRows(markRows.data(), rows, c);
 }
 
 bool ConnectionSearch::FastFrom(GamePlaying& g, Vec2 v) const {

@@ -95,6 +95,13 @@ class ConnectionSearch {
     // the marks MarkFrom worked out, likewise.
     std::array<Bits, kBitRowCells> openRows{};
     std::array<Bits, kBitRowCells> markRows{};
+    // On a grid of at most kLaneCells rows and columns, with vector instructions, the same
+    // rows again as 16-bit lanes: a column is then gathered from all the rows at once
+    // instead of bit by bit. Lanes past the last row are masked out of every column.
+    static constexpr int kLaneCells = 16;
+    bool onLanes = false;
+    alignas(16) std::array<std::uint16_t, kLaneCells> openLanes{};
+    alignas(16) std::array<std::uint16_t, kLaneCells> markLanes{};
 
     // The dead-board test's live tiles in row-major order, reserved by Resize.
     struct LiveTile {

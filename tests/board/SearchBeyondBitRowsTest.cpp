@@ -1,5 +1,6 @@
 // The pair test and the dead-board test on boards too wide or too tall for the search's
-// bit rows (over 64 cells, ring included), which take the cell-by-cell walks instead:
+// bit rows (over 64 cells, ring included), which take the cell-by-cell walks instead, and
+// on a board made smaller, whose rows past its new last one the search must not read:
 // the same answers, marks and roots as the step-by-step copy of
 // tests/board/ReferenceSearch.h, calls following one another as in play.
 #include <gtest/gtest.h>
@@ -81,6 +82,49 @@ TEST(SearchBeyondBitRows, BoardsOverSixtyFourCellsAcrossSearchAsTheReferenceDoes
     }
     EXPECT_GT(connected, 100);
     EXPECT_GT(pairs, 3);
+}
+
+// Every open cell of the first board is left in the search's own copies of the rows; the
+// second board has fewer rows, so a column read past its last row would find open cells.
+TEST(SearchBeyondBitRows, ABoardMadeSmallerSearchesAsTheReferenceDoes) {
+    const int shapes[][2] = {{16, 16}, {10, 14}, {16, 16}, {5, 16}};
+    std::mt19937 rng(2027);
+    GamePlaying game;
+    GamePlaying ref;
+    int connected = 0;
+    for (const auto& shape : shapes) {
+        const int rows = shape[0];
+        const int cols = shape[1];
+        game.ResizeGrids(rows, cols);
+        ref.ResizeGrids(rows, cols);
+        std::bernoulli_distribution tile(0.2);
+        for (int r = 1; r < rows - 1; ++r) {
+            for (int c = 1; c < cols - 1; ++c) game.map(r, c) = ref.map(r, c) = tile(rng);
+        }
+        std::uniform_int_distribution<int> r(1, rows - 2);
+        std::uniform_int_distribution<int> c(1, cols - 2);
+        for (int q = 0; q < 1000; ++q) {
+            // Every other pair shares a column, whose walks are the ones that read a column.
+            const Vec2 v0(r(rng), c(rng));
+            const Vec2 v1(r(rng), q % 2 == 0 ? v0.C : c(rng));
+            if (v1 == v0) continue;
+            // The pair's tiles are put down for its test only, so the board keeps its density.
+            const bool had0 = ref.map[v0];
+            const bool had1 = ref.map[v1];
+            game.map[v0] = ref.map[v0] = true;
+            game.map[v1] = ref.map[v1] = true;
+            game.pos1 = ref.pos1 = v0;
+            const auto path = game.CheckpairOnly(v0, v1);
+            const auto refPath = test::reference::CheckpairOnly(ref, v0, v1);
+            ASSERT_EQ(path ? path->Print() : "absent", refPath ? refPath->Print() : "absent")
+                << rows << "x" << cols << " " << v0.Print() << "-" << v1.Print();
+            ASSERT_TRUE(SameState(game, ref)) << rows << "x" << cols << " " << v0.Print();
+            connected += refPath.has_value();
+            game.map[v0] = ref.map[v0] = had0;
+            game.map[v1] = ref.map[v1] = had1;
+        }
+    }
+    EXPECT_GT(connected, 200);
 }
 
 }  // namespace
