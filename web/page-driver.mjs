@@ -1,7 +1,11 @@
 // What the browser tests share to drive the page: Debian's Chromium as a phone sees the site,
-// the page's console lines, the game's own probe of its state, and taps where the game says
-// its buttons are. playwright-core is found through NODE_PATH (installed by web/run-test.sh).
+// the page's console lines, the game's own probe of its state, taps where the game says
+// its buttons are, and a level played pair by pair. playwright-core is found through
+// NODE_PATH (installed by web/run-test.sh). Everything past the launch asks of a page only
+// what every engine's page offers (web/engines.mjs): evaluate(fn, arg), touchscreen.tap(x, y)
+// and its "console" and "pageerror" events.
 import { createRequire } from 'node:module';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 const require = createRequire(import.meta.url);
 export const { chromium } = require('playwright-core');
@@ -32,7 +36,8 @@ export function launchOptions(executablePath = '/usr/bin/chromium', extra = []) 
     };
 }
 
-// Console lines of a page, with a way to wait for one that matches.
+// Console lines of a page, with a way to wait for one that matches. Playwright calls a
+// warning "warning", Puppeteer "warn".
 export function watch(page) {
     const lines = [];
     const warnings = [];
@@ -40,7 +45,7 @@ export function watch(page) {
     page.on('console', (m) => {
         const text = m.text();
         lines.push(text);
-        if (m.type() === 'warning' || m.type() === 'error') warnings.push(`${m.type()}: ${text}`);
+        if (['warning', 'warn', 'error'].includes(m.type())) warnings.push(`${m.type()}: ${text}`);
         for (const w of waiters.splice(0)) {
             if (!w.re.test(text)) waiters.push(w);
             else {
@@ -85,7 +90,7 @@ export async function until(page, what, test, ms = 60000) {
         const p = await probe(page);
         if (test(p)) return p;
         if (Date.now() > end) fail(`waited ${ms} ms for ${what}; the game says ${JSON.stringify(p)}`);
-        await page.waitForTimeout(50);
+        await sleep(50);
     }
 }
 
@@ -97,4 +102,56 @@ export async function tap(page, point, what) {
         return [r.left, r.top];
     });
     await page.touchscreen.tap(left + point[0], top + point[1]);
+}
+
+// The level's countdown stands still while a test plays its pairs (the game's test hook,
+// never called by the page): each tap waits for the game's answer through several round
+// trips to a software-rendered page, and on a slow machine those alone can outlast level 1's
+// time. The tests are about the taps landing, not a race with the clock.
+export const holdClock = (page, held) => page.evaluate((h) => Module._critter_web_hold_clock(h ? 1 : 0), held);
+
+// Pairs by touch until the board is empty; each pair is a first tap that selects and a
+// second that removes. A tap on a tile still settling after a slide or a reshuffle is
+// dropped by the game, as for a person; the next look at the board tries again. `enough`
+// may stop earlier.
+export async function playPairs(page, log, pairs, enough = () => false) {
+    await holdClock(page, true);
+    const p = await tapPairs(page, log, pairs, enough);
+    await holdClock(page, false);
+    return p;
+}
+
+async function tapPairs(page, log, pairs, enough) {
+    let missed = 0;
+    for (;;) {
+        const before = await probe(page);
+        if (before.state !== 'Ingame' || enough(before)) return before;
+        const next = await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap()));
+        if (next === 'null') {
+            await sleep(50);
+            continue;
+        }
+        await tap(page, JSON.parse(next), 'a tile');
+        let p;
+        try {
+            p = await until(page, 'the tap to land', (q) => q.selected !== before.selected ||
+                q.removed !== before.removed || q.state !== 'Ingame', 3000);
+            missed = 0;
+        } catch (e) {
+            if (++missed >= 10) throw e;
+            continue;
+        }
+        if (p.removed > before.removed) {
+            await log.waitFor(new RegExp(`critter-web: pairs removed ${p.removed} of ${pairs}`), 10000);
+        }
+    }
+}
+
+// Home, Play, the open level cell: the level once it takes taps.
+export async function openLevel(page) {
+    let p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
+    await tap(page, p.play, 'the play button');
+    p = await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading && q.cell);
+    await tap(page, p.cell, 'the open level cell');
+    return until(page, 'the level to open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading);
 }
