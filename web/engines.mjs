@@ -17,6 +17,20 @@ const require = createRequire(import.meta.url);
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
+// A program on PATH, as a player's own install has it.
+function onPath(command, what) {
+    for (const folder of (process.env.PATH ?? '').split(path.delimiter).filter(Boolean)) {
+        const file = path.join(folder, command);
+        try {
+            fs.accessSync(file, fs.constants.X_OK);
+            return file;
+        } catch {
+            // not in this folder
+        }
+    }
+    return fail(`${what} (${command}) is not on PATH (scripts/setup installs it)`);
+}
+
 function executable(file, what) {
     try {
         fs.accessSync(file, fs.constants.X_OK);
@@ -41,18 +55,14 @@ export function findMiniBrowser() {
     return found[0];
 }
 
-// The site as seen through a door the test can shut: "offline" drops every connection, as a
-// phone that lost its network would see it, for engines whose driver has no such switch.
-// `consoleHook`, when given, goes first into every page, for engines whose driver reports no
-// console lines; it is asked for plain bytes so that it can be placed.
+// The site as seen through a door the test can shut: offline, nothing listens at its port
+// and every open connection drops, as a phone that lost its network finds it, for engines
+// whose driver has no such switch. `consoleHook`, when given, goes first into every page, for
+// engines whose driver reports no console lines; it is asked for plain bytes so that it can
+// be placed.
 export async function frontDoor(siteUrl, consoleHook = null) {
     const site = new URL(siteUrl);
-    const door = { offline: false };
     const server = http.createServer((req, res) => {
-        if (door.offline) {
-            req.socket.destroy();
-            return;
-        }
         const headers = { ...req.headers, host: site.host };
         if (consoleHook) headers['accept-encoding'] = 'identity';
         const up = http.request({ host: site.hostname, port: site.port, path: req.url, method: req.method, headers }, (ur) => {
@@ -66,7 +76,10 @@ export async function frontDoor(siteUrl, consoleHook = null) {
             ur.on('end', () => {
                 const html = Buffer.concat(chunks).toString('utf8');
                 const at = html.indexOf('<head>');
-                if (at < 0) fail(`the page ${req.url} has no <head> to put the console hook in`);
+                if (at < 0) {
+                    res.writeHead(502).end(`no <head> in ${req.url} to put the console hook in`);
+                    return;
+                }
                 const body = Buffer.from(`${html.slice(0, at + 6)}<script>${consoleHook}</script>${html.slice(at + 6)}`);
                 res.writeHead(200, { ...ur.headers, 'content-length': body.length });
                 res.end(req.method === 'HEAD' ? undefined : body);
@@ -75,19 +88,31 @@ export async function frontDoor(siteUrl, consoleHook = null) {
         up.on('error', () => res.destroy());
         req.pipe(up);
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    door.url = `http://127.0.0.1:${server.address().port}/`;
-    door.close = () => {
-        server.closeAllConnections?.();
+    const listen = (port) => new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => {
+            server.off('error', reject);
+            resolve(server.address().port);
+        });
+    });
+    const port = await listen(0);
+    const shut = () => {
         server.close();
+        server.closeAllConnections();
     };
-    return door;
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        async setOffline(on) {
+            if (on) shut();
+            else await listen(port);
+        },
+        close: shut,
+    };
 }
 
 // --- Chromium: Playwright, a profile on disk (installs nothing from an incognito one) ----
 async function openChromium({ binary, siteUrl }) {
-    const launch = launchOptions(binary ?? '/usr/bin/chromium');
-    executable(launch.executablePath, 'Chromium');
+    const launch = launchOptions(binary ? executable(binary, 'Chromium') : onPath('chromium', 'Chromium'));
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-chromium-'));
     const context = await chromium.launchPersistentContext(profile, { ...launch, ...phone });
     const page = context.pages()[0] ?? await context.newPage();
@@ -113,7 +138,7 @@ async function openChromium({ binary, siteUrl }) {
 // all; in a window on an Xvfb of its own it draws through Mesa's software GL.
 async function openFirefox({ binary, siteUrl }) {
     const puppeteer = require('puppeteer-core');
-    const executablePath = executable(binary ?? '/usr/bin/firefox-esr', 'Firefox ESR');
+    const executablePath = binary ? executable(binary, 'Firefox') : onPath('firefox-esr', 'Firefox ESR');
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-firefox-'));
     const { xvfb, display } = await startXvfb();
     const browser = await puppeteer.launch({
@@ -145,7 +170,7 @@ async function openFirefox({ binary, siteUrl }) {
         goto: (url) => page.goto(url),
         reload: () => page.reload(),
         screenshot: (file) => page.screenshot({ path: file }),
-        setOffline: async (on) => { door.offline = on; },
+        setOffline: (on) => door.setOffline(on),
         async close() {
             door.close();
             await browser.close();
@@ -183,7 +208,7 @@ function startProcess(command, args, env, what) {
 
 // An Xvfb of the test's own; it names the display it took on a pipe of its own.
 async function startXvfb() {
-    const xvfb = startProcess(executable('/usr/bin/Xvfb', 'Xvfb'),
+    const xvfb = startProcess(onPath('Xvfb', 'Xvfb'),
         ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], process.env, 'Xvfb');
     const display = await new Promise((resolve, reject) => {
         let got = '';
@@ -284,7 +309,7 @@ Promise.resolve().then(() => (${fn})(arguments[0])).then(
 }
 
 async function openWebKit({ binary, siteUrl }) {
-    const driver = executable('/usr/bin/WebKitWebDriver', 'WebKitWebDriver');
+    const driver = onPath('WebKitWebDriver', 'WebKitGTK\'s WebDriver');
     const browser = binary ?? findMiniBrowser();
     executable(browser, 'MiniBrowser');
     const { xvfb, display } = await startXvfb();
@@ -305,7 +330,10 @@ async function openWebKit({ binary, siteUrl }) {
         const res = await fetch(`${root}/session`, {
             method: 'POST',
             headers: { 'content-type': 'application/json' },
-            body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] } } } }),
+            // A navigation returns at once: the test waits on the page's own lines, and a load
+            // that never ends (offline, say) is then the test's failure to report, not a hang.
+            body: JSON.stringify({ capabilities: { alwaysMatch: { pageLoadStrategy: 'none',
+                'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] } } } }),
         });
         const { value } = await res.json();
         if (!value.sessionId) fail(`MiniBrowser did not start: ${JSON.stringify(value)} ${wd.said.join('')}`);
@@ -329,7 +357,7 @@ async function openWebKit({ binary, siteUrl }) {
             goto: (url) => page.goto(url),
             reload: () => page.reload(),
             screenshot: (file) => page.screenshot({ path: file }),
-            setOffline: async (on) => { door.offline = on; },
+            setOffline: (on) => door.setOffline(on),
             async close() {
                 page.closed = true;
                 await page.collecting;
