@@ -75,7 +75,8 @@ try {
         const offline = log.lines.filter((l) => /offline ready|no offline play/.test(l));
         if (offline.length) fail(`without service workers the page still says: ${offline.join('; ')}`);
     } else {
-        await log.waitFor(/critter-web: offline ready/, 60000);
+        const ready = await log.waitFor(/critter-web: (offline ready|no offline play: .*)/, 60000);
+        if (ready[1] !== 'offline ready') fail(`the service worker did not install: ${ready[0]}`);
         await engine.setOffline(true);
         log.clear();
         await engine.reload();
