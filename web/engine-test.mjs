@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { openEngine } from './engines.mjs';
-import { fail, openLevel, parseArgs, playPairs, tap, until, watch } from './page-driver.mjs';
+import { fail, openLevel, parseArgs, playPairs, playsOnOffline, tap, until, watch } from './page-driver.mjs';
 import { serve } from './serve.mjs';
 
 const args = parseArgs(process.argv);
@@ -78,22 +78,13 @@ try {
         const ready = await log.waitFor(/critter-web: (offline ready|no offline play: .*)/, 60000);
         if (ready[1] !== 'offline ready') fail(`the service worker did not install: ${ready[0]}`);
         await engine.setOffline(true);
-        log.clear();
-        await engine.reload();
-        await log.waitFor(/critter-web: pictures in/, 30000);
-        p = await until(page, 'the home screen offline', (q) => q.state === 'Home' && q.play);
-        if (p.maxLevel !== 2) fail(`offline the progress is gone: ${JSON.stringify(p)}`);
-        p = await openLevel(page);
-        if (p.level !== 2) fail(`offline the level opened is not the stored one: ${JSON.stringify(p)}`);
-        p = await playPairs(page, log, p.pairs, (q) => q.removed >= 1);
-        if (p.removed < 1) fail(`offline the level did not play: ${JSON.stringify(p)}`);
+        await playsOnOffline(page, log, () => engine.reload());
         await shot('offline');
         await engine.setOffline(false);
         say('played offline from the service worker\'s cache');
     }
 
-    const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
-    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+    if (log.errors.length) fail(`the page reported errors:\n${log.errors.join('\n')}`);
     const warned = log.warnings.filter((l) => !AUDIO_NOTICE.test(l));
     if (warned.length) fail(`the page wrote warnings or errors to the console:\n${warned.join('\n')}`);
     say(`passed in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${out}`);

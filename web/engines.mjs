@@ -110,27 +110,35 @@ export async function frontDoor(siteUrl, consoleHook = null) {
     };
 }
 
+// What every engine's session has the same way, its page's own navigation and screenshots.
+const PHONE_VIEW = '390x844 at 3 device pixels per CSS pixel, touch';
+function session(page, fields) {
+    return {
+        page,
+        pointer: 'touch',
+        viewport: PHONE_VIEW,
+        cannot: [],
+        goto: (url) => page.goto(url),
+        reload: () => page.reload(),
+        screenshot: (file) => page.screenshot({ path: file }),
+        ...fields,
+    };
+}
+
 // --- Chromium: Playwright, a profile on disk (installs nothing from an incognito one) ----
 async function openChromium({ binary, siteUrl }) {
     const launch = launchOptions(binary ? executable(binary, 'Chromium') : onPath('chromium', 'Chromium'));
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'critter-chromium-'));
     const context = await chromium.launchPersistentContext(profile, { ...launch, ...phone });
     const page = context.pages()[0] ?? await context.newPage();
-    return {
-        page,
+    return session(page, {
         url: siteUrl,
-        pointer: 'touch',
-        viewport: '390x844 at 3 device pixels per CSS pixel, touch',
-        cannot: [],
-        goto: (url) => page.goto(url),
-        reload: () => page.reload(),
-        screenshot: (file) => page.screenshot({ path: file }),
         setOffline: (on) => context.setOffline(on),
         async close() {
             await context.close();
             fs.rmSync(profile, { recursive: true, force: true });
         },
-    };
+    });
 }
 
 // --- Firefox ESR: Puppeteer over WebDriver BiDi ----------------------------------------
@@ -161,15 +169,8 @@ async function openFirefox({ binary, siteUrl }) {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     // Puppeteer's offline switch needs BiDi's network emulation, which not every Firefox has.
     const door = await frontDoor(siteUrl);
-    return {
-        page,
+    return session(page, {
         url: door.url,
-        pointer: 'touch',
-        viewport: '390x844 at 3 device pixels per CSS pixel, touch',
-        cannot: [],
-        goto: (url) => page.goto(url),
-        reload: () => page.reload(),
-        screenshot: (file) => page.screenshot({ path: file }),
         setOffline: (on) => door.setOffline(on),
         async close() {
             door.close();
@@ -177,7 +178,7 @@ async function openFirefox({ binary, siteUrl }) {
             xvfb.kill();
             fs.rmSync(profile, { recursive: true, force: true });
         },
-    };
+    });
 }
 
 // --- WebKitGTK: MiniBrowser under WebKitWebDriver, W3C WebDriver -----------------------
@@ -347,16 +348,12 @@ async function openWebKit({ binary, siteUrl }) {
         const door = await frontDoor(siteUrl, WEBKIT_CONSOLE_HOOK);
         page.startCollecting();
         const size = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
-        return {
-            page,
+        return session(page, {
             url: door.url,
             pointer: 'mouse',
             viewport: `${size[0]}x${size[1]} at ${size[2]} device pixel per CSS pixel, mouse`,
             cannot: ['touch: WebKitWebDriver sends no touch input, so the taps are mouse clicks',
                 'a phone\'s pixel density: MiniBrowser draws at the display\'s one device pixel per CSS pixel'],
-            goto: (url) => page.goto(url),
-            reload: () => page.reload(),
-            screenshot: (file) => page.screenshot({ path: file }),
             setOffline: (on) => door.setOffline(on),
             async close() {
                 page.closed = true;
@@ -365,7 +362,7 @@ async function openWebKit({ binary, siteUrl }) {
                 door.close();
                 stop();
             },
-        };
+        });
     } catch (e) {
         stop();
         throw e;

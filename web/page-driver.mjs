@@ -37,15 +37,18 @@ export function launchOptions(executablePath = '/usr/bin/chromium', extra = []) 
 }
 
 // Console lines of a page, with a way to wait for one that matches. Playwright calls a
-// warning "warning", Puppeteer "warn".
+// warning "warning", Puppeteer "warn". The warnings and the errors (uncaught ones and the
+// runtime's aborts) are kept past a clear(), for the test's last look.
 export function watch(page) {
     const lines = [];
     const warnings = [];
+    const errors = [];
     const waiters = [];
     page.on('console', (m) => {
         const text = m.text();
         lines.push(text);
         if (['warning', 'warn', 'error'].includes(m.type())) warnings.push(`${m.type()}: ${text}`);
+        if (/Aborted|RuntimeError/.test(text)) errors.push(text);
         for (const w of waiters.splice(0)) {
             if (!w.re.test(text)) waiters.push(w);
             else {
@@ -54,10 +57,14 @@ export function watch(page) {
             }
         }
     });
-    page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+    page.on('pageerror', (e) => {
+        lines.push(`pageerror: ${e.message}`);
+        errors.push(`pageerror: ${e.message}`);
+    });
     return {
         lines,
         warnings,
+        errors,
         waitFor(re, ms = 60000) {
             const seen = lines.find((l) => re.test(l));
             if (seen) return Promise.resolve(seen.match(re));
@@ -154,4 +161,19 @@ export async function openLevel(page) {
     p = await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading && q.cell);
     await tap(page, p.cell, 'the open level cell');
     return until(page, 'the level to open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading);
+}
+
+// Offline after a first visit that won level 1: `reload` brings the page back from the
+// service worker's cache alone, with the progress, and level 2 takes two pairs.
+export async function playsOnOffline(page, log, reload) {
+    log.clear();
+    await reload();
+    await log.waitFor(/critter-web: first frame/);
+    await log.waitFor(/critter-web: pictures in/, 20000);
+    let p = await until(page, 'the home screen offline', (q) => q.state === 'Home' && q.play);
+    if (p.maxLevel !== 2) fail(`offline the progress is gone: ${JSON.stringify(p)}`);
+    p = await openLevel(page);
+    if (p.level !== 2) fail(`offline the level opened is not the stored one: ${JSON.stringify(p)}`);
+    p = await playPairs(page, log, p.pairs, (q) => q.removed >= 2);
+    if (p.removed < 2) fail(`offline the level did not play: ${JSON.stringify(p)}`);
 }

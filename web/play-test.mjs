@@ -20,7 +20,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import {
-    chromium, fail, launchOptions, onProbe, openLevel, parseArgs, phone, playPairs, probe, tap, until, watch,
+    chromium, fail, launchOptions, onProbe, openLevel, parseArgs, phone, playPairs, playsOnOffline, probe, tap, until,
+    watch,
 } from './page-driver.mjs';
 
 const args = parseArgs(process.argv);
@@ -373,16 +374,7 @@ try {
 
     // --- offline: the installed app plays on, from its own cache, with the progress --
     await context.setOffline(true);
-    log.clear();
-    await page.reload();
-    await log.waitFor(/critter-web: first frame/);
-    await log.waitFor(/critter-web: pictures in/, 20000);
-    p = await until(page, 'the home screen offline', (q) => q.state === 'Home' && q.play);
-    if (p.maxLevel !== 2) fail(`offline the progress is gone: ${JSON.stringify(p)}`);
-    p = await openLevel(page);
-    if (p.level !== 2) fail(`offline the level opened is not the stored one: ${JSON.stringify(p)}`);
-    p = await playPairs(page, log, p.pairs, (q) => q.removed >= 2);
-    if (p.removed < 2) fail(`offline the level did not play: ${JSON.stringify(p)}`);
+    await playsOnOffline(page, log, () => page.reload());
     await context.setOffline(false);
 
     // --- back: in the game it is the game's back key; on the home screen it leaves --
@@ -400,8 +392,7 @@ try {
         fail('back on the home screen stayed on the page');
     });
 
-    const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
-    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+    if (log.errors.length) fail(`the page reported errors:\n${log.errors.join('\n')}`);
     // The game's information lines are console info; Chromium's own notice that audio
     // waits for a gesture is the one warning a first visit has.
     const warned = log.warnings.filter((l) => !/AudioContext was not allowed to start/.test(l));
