@@ -6,8 +6,11 @@
 //   node web/engine-test.mjs --engine chromium|firefox|webkit --dir BUILD_DIR --out DIR [--browser PATH]
 import fs from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { openEngine } from './engines.mjs';
-import { fail, openLevel, parseArgs, playPairs, playsOnOffline, tap, until, watch } from './page-driver.mjs';
+import {
+    fail, holdClock, openLevel, parseArgs, playPairs, playsOnOffline, tap, until, watch,
+} from './page-driver.mjs';
 import { serve } from './serve.mjs';
 
 const args = parseArgs(process.argv);
@@ -38,6 +41,8 @@ try {
 
     p = await openLevel(page);
     if (p.level !== 1) fail(`a first visit opened level ${p.level}: ${JSON.stringify(p)}`);
+    await holdClock(page, true);
+    await sleep(1000);  // the tiles fly in
     await shot('level');
     const { pairs } = p;
     p = await playPairs(page, log, pairs);
@@ -51,6 +56,7 @@ try {
     }
     p = await until(page, 'the win screen', (q) => q.state === 'GameOver' && q.winShown && q.continue && !q.adCard, 30000);
     if (p.maxLevel !== 2) fail(`winning level 1 did not open level 2: ${JSON.stringify(p)}`);
+    await sleep(1500);  // the stars land
     await shot('win');
     const stored = await page.evaluate(() => ({ ...localStorage }));
     if (stored.maxlevel !== '2' || !/^[123]$/.test(stored.star1 ?? '')) {

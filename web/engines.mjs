@@ -353,7 +353,8 @@ async function openWebKit({ binary, siteUrl }) {
             pointer: 'mouse',
             viewport: `${size[0]}x${size[1]} at ${size[2]} device pixel per CSS pixel, mouse`,
             cannot: ['touch: WebKitWebDriver sends no touch input, so the taps are mouse clicks',
-                'a phone\'s pixel density: MiniBrowser draws at the display\'s one device pixel per CSS pixel'],
+                'a phone\'s pixel density: MiniBrowser draws at the display\'s one device pixel per CSS pixel',
+                ...(size[0] === 390 ? [] : [`a phone's width: MiniBrowser's window is no narrower than ${size[0]} CSS pixels`])],
             setOffline: (on) => door.setOffline(on),
             async close() {
                 page.closed = true;
