@@ -204,6 +204,10 @@ function startProcess(command, args, env, what) {
     for (const stream of [child.stdout, child.stderr]) stream.on('data', (d) => said.push(String(d)));
     child.said = said;
     child.on('error', (e) => said.push(`${what}: ${e.message}`));
+    // A test that dies past its own cleanup still takes its display and driver with it.
+    const orphaned = () => child.kill();
+    process.on('exit', orphaned);
+    child.on('exit', () => process.off('exit', orphaned));
     return child;
 }
 
