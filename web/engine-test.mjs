@@ -37,6 +37,20 @@ try {
     await log.waitFor(/critter-web: first frame/);
     await log.waitFor(/critter-web: pictures in/, 30000);
     let p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
+    // An upright page is all game, drawn at the engine's pixel density.
+    const canvas = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height,
+            pageWidth: innerWidth, pageHeight: innerHeight, density: devicePixelRatio };
+    });
+    // WebKit lays out in 1/64 CSS pixels: 447 is 446.984375 there.
+    const near = (a, b, by) => Math.abs(a - b) <= by;
+    if (!near(canvas.cssWidth, canvas.pageWidth, 0.5) || !near(canvas.cssHeight, canvas.pageHeight, 0.5) ||
+        !near(canvas.width, canvas.pageWidth * canvas.density, 1) ||
+        !near(canvas.height, canvas.pageHeight * canvas.density, 1)) {
+        fail(`the canvas is not the page's full screen at its pixel density: ${JSON.stringify(canvas)}`);
+    }
     await shot('home');
 
     p = await openLevel(page);

@@ -169,8 +169,11 @@ async function openFirefox({ binary, siteUrl }) {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     // Puppeteer's offline switch needs BiDi's network emulation, which not every Firefox has.
     const door = await frontDoor(siteUrl);
+    // The taps are touch events all the same; only what the page's queries see is a desktop's.
+    const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
     return session(page, {
         url: door.url,
+        cannot: coarse ? [] : ['a phone\'s coarse pointer: over WebDriver BiDi, (pointer: coarse) stays false'],
         setOffline: (on) => door.setOffline(on),
         async close() {
             door.close();
