@@ -19,7 +19,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve } from './serve.mjs';
-import { chromium, fail, launchOptions, onProbe, parseArgs, phone, probe, tap, until, watch } from './page-driver.mjs';
+import {
+    chromium, fail, launchOptions, onProbe, openLevel, parseArgs, phone, playPairs, playsOnOffline, probe, tap, until,
+    watch,
+} from './page-driver.mjs';
 
 const args = parseArgs(process.argv);
 const dir = path.resolve(args.dir ?? 'build/web');
@@ -60,57 +63,6 @@ async function setHidden(page, hidden) {
         Object.defineProperty(document, 'hidden', { value: h, configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-}
-
-// The level's countdown stands still while the test plays its pairs (the game's test hook,
-// never called by the page): each tap waits for the game's answer through several round
-// trips to a software-rendered page, and on a slow machine those alone can outlast level 1's
-// time. The test is about the taps landing, not a race with the clock.
-const holdClock = (page, held) => page.evaluate((h) => Module._critter_web_hold_clock(h ? 1 : 0), held);
-
-// Pairs by touch until the board is empty; each pair is a first tap that selects and a
-// second that removes. A tap on a tile still settling after a slide or a reshuffle is
-// dropped by the game, as for a person; the next look at the board tries again. `enough`
-// may stop earlier.
-async function playPairs(page, log, pairs, enough = () => false) {
-    await holdClock(page, true);
-    const p = await tapPairs(page, log, pairs, enough);
-    await holdClock(page, false);
-    return p;
-}
-
-async function tapPairs(page, log, pairs, enough) {
-    let missed = 0;
-    for (;;) {
-        const before = await probe(page);
-        if (before.state !== 'Ingame' || enough(before)) return before;
-        const next = await page.evaluate(() => Module.UTF8ToString(Module._critter_web_next_tap()));
-        if (next === 'null') {
-            await page.waitForTimeout(50);
-            continue;
-        }
-        await tap(page, JSON.parse(next), 'a tile');
-        let p;
-        try {
-            p = await until(page, 'the tap to land', (q) => q.selected !== before.selected ||
-                q.removed !== before.removed || q.state !== 'Ingame', 3000);
-            missed = 0;
-        } catch (e) {
-            if (++missed >= 10) throw e;
-            continue;
-        }
-        if (p.removed > before.removed) {
-            await log.waitFor(new RegExp(`critter-web: pairs removed ${p.removed} of ${pairs}`), 10000);
-        }
-    }
-}
-
-async function openLevel(page) {
-    let p = await until(page, 'the home screen', (q) => q.state === 'Home' && !q.fading && q.play);
-    await tap(page, p.play, 'the play button');
-    p = await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading && q.cell);
-    await tap(page, p.cell, 'the open level cell');
-    return until(page, 'the level to open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading);
 }
 
 try {
@@ -422,16 +374,7 @@ try {
 
     // --- offline: the installed app plays on, from its own cache, with the progress --
     await context.setOffline(true);
-    log.clear();
-    await page.reload();
-    await log.waitFor(/critter-web: first frame/);
-    await log.waitFor(/critter-web: pictures in/, 20000);
-    p = await until(page, 'the home screen offline', (q) => q.state === 'Home' && q.play);
-    if (p.maxLevel !== 2) fail(`offline the progress is gone: ${JSON.stringify(p)}`);
-    p = await openLevel(page);
-    if (p.level !== 2) fail(`offline the level opened is not the stored one: ${JSON.stringify(p)}`);
-    p = await playPairs(page, log, p.pairs, (q) => q.removed >= 2);
-    if (p.removed < 2) fail(`offline the level did not play: ${JSON.stringify(p)}`);
+    await playsOnOffline(page, log, () => page.reload());
     await context.setOffline(false);
 
     // --- back: in the game it is the game's back key; on the home screen it leaves --
@@ -449,8 +392,7 @@ try {
         fail('back on the home screen stayed on the page');
     });
 
-    const errors = log.lines.filter((l) => /pageerror|Aborted|RuntimeError/.test(l));
-    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+    if (log.errors.length) fail(`the page reported errors:\n${log.errors.join('\n')}`);
     // The game's information lines are console info; Chromium's own notice that audio
     // waits for a gesture is the one warning a first visit has.
     const warned = log.warnings.filter((l) => !/AudioContext was not allowed to start/.test(l));
