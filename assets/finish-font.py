@@ -1,6 +1,7 @@
 # Finishes a subset font for the game: CFF outlines become TrueType ones and the family is
 # renamed. The licences of the reserved-name fonts ask that a changed font not carry their
-# name; the copyright and licence entries of the name table stay as they are.
+# name; the copyright and licence entries of the name table stay as they are. The embedding
+# bits are set to what the licences grant (any embedding), where a font said "edit only".
 #
 #   finish-font.py IN OUT FAMILY
 import sys
@@ -61,6 +62,7 @@ def main(argv):
     elif "glyf" not in font:
         sys.exit(f"{argv[1]}: neither CFF nor TrueType outlines")
     rename(font, argv[3])
+    font["OS/2"].fsType = 0
     font.save(argv[2])
 
 

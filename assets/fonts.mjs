@@ -16,8 +16,9 @@ import { Failure, run } from './tools.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// In the order the text renderer tries them for a letter; the game reads the same names from
-// font/fonts.txt. `languages` are the catalogues a subset font carries the letters of.
+// In the order the text renderer tries them for a letter (the language's own font moved up
+// to second); the game reads them, with their languages, from font/fonts.txt. `languages`
+// are the catalogues a subset font carries the letters of.
 export const FONTS = [
     {
         file: 'Quicksand-Bold.ttf',
@@ -126,7 +127,7 @@ export function fontJobs(outDir, poDir, workDir) {
     const tools = fontToolsPython();
     fs.mkdirSync(outDir, { recursive: true });
     fs.mkdirSync(workDir, { recursive: true });
-    fs.writeFileSync(path.join(outDir, 'fonts.txt'), FONTS.map((f) => f.file).join('\n') + '\n');
+    fs.writeFileSync(path.join(outDir, 'fonts.txt'), FONTS.map((f) => [f.file, ...(f.languages ?? [])].join(' ')).join('\n') + '\n');
     return FONTS.map((font) => async () => {
         const target = path.join(outDir, font.file);
         if (!font.languages) {

@@ -65,7 +65,7 @@ for f in games/critter-link share/games/critter-link/manifest.txt \
   [ -s "$prefix/$f" ] || fail "$f is missing from the installed tree"
 done
 # Every font the game draws with, the subset ones as copies.
-while read -r f; do
+while read -r f _; do
   [ -s "$assets/font/$f" ] || fail "font/$f, listed in font/fonts.txt, is missing from the installed tree"
 done <"$assets/font/fonts.txt"
 for d in Images1 Images2 icons ui sounds; do
