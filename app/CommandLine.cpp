@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/text/Catalogue.h"
+#include "engine/text/Locale.h"
 
 namespace game {
 namespace {
@@ -85,6 +89,19 @@ std::string SetSize(Options& o, std::string_view value) {
     return {};
 }
 
+// A shipped language as its code or any name Locale matches to one ("pt", "zh-Hans").
+std::string SetLanguage(Options& o, std::string_view value) {
+    const std::vector<std::string> shipped = engine::Catalogue::Shipped();
+    const std::string code = engine::Locale::Match(value, shipped);
+    if (code.empty()) {
+        std::string list;
+        for (const std::string& c : shipped) list += (list.empty() ? "" : ", ") + c;
+        return "expected a language of " + list + ", got '" + std::string(value) + "'";
+    }
+    o.language = code;
+    return {};
+}
+
 // One line per option; the help text is made from this table.
 constexpr OptionDef kOptions[] = {
     {"--help", "", "show this help and exit", SetFlag<&Options::help>},
@@ -118,6 +135,10 @@ constexpr OptionDef kOptions[] = {
     {"--trace", "PATH",
      "write where taps reach buttons, level cells and tiles to PATH (window runs)",
      SetPath<&Options::tracePath>},
+    {"--lang", "CODE",
+     "speak the language CODE (en, de, pt_BR, zh_CN, ...: a code it lacks lists them all) "
+     "instead of the one LANGUAGE, LC_ALL, LC_MESSAGES or LANG names",
+     SetLanguage},
 };
 
 const OptionDef* Find(std::string_view name) {

@@ -36,6 +36,7 @@ class CommandLine {
         std::optional<int> levels{};      // stop after this many levels played
         std::optional<int> startLevel{};  // start this level directly
         std::string tracePath{};          // empty: no tap-map trace (window runs)
+        std::string language{};           // a shipped language's code; empty: the player's
 
         bool operator==(const Options&) const = default;
     };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -21,6 +22,8 @@
 #include "engine/services/XdgFolder.h"
 #include "engine/store/FilePrefs.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Locale.h"
 
 namespace {
 
@@ -180,6 +183,11 @@ int main(int argc, char** argv) {
         engine::Log::SetFile("");
         return kBrokenAssets;
     }
+    engine::Catalogue::Load(
+        !options.language.empty()
+            ? options.language
+            : engine::Locale::Choose(engine::Locale::FromEnvironment(std::getenv),
+                                     engine::Catalogue::Shipped()));
     int code = 0;
     {
         engine::FilePrefs prefs(prefsPath);

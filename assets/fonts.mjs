@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { readPo } from './catalogues.mjs';
 import { Failure, run } from './tools.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -70,41 +71,12 @@ export const FONTS = [
 // takes a font only when it can show '?' for a letter it lacks.
 const COMPOSED = '0123456789?';
 
-function unquote(literal, where) {
-    const body = literal.trim();
-    if (!body.startsWith('"') || !body.endsWith('"') || body.length < 2) throw new Failure(`${where}: expected a quoted string`);
-    const escapes = { n: '\n', t: '\t', '"': '"', '\\': '\\' };
-    return body.slice(1, -1).replace(/\\(.)/g, (all, c) => {
-        if (!(c in escapes)) throw new Failure(`${where}: unknown escape ${all}`);
-        return escapes[c];
-    });
-}
-
-// Every msgid and msgstr of a catalogue, continuation lines joined; comments and keys skipped.
-export function catalogueTexts(file) {
-    const texts = [];
-    let current = null;
-    fs.readFileSync(file, 'utf8').split('\n').forEach((line, i) => {
-        const where = `${file}:${i + 1}`;
-        const field = /^(msgid|msgstr|msgctxt|msgid_plural|msgstr\[\d+\])\s+(.*)$/.exec(line);
-        if (field) {
-            current = field[1] === 'msgctxt' ? null : texts.push('') - 1;
-            if (current !== null) texts[current] = unquote(field[2], where);
-        } else if (line.startsWith('"')) {
-            if (current !== null) texts[current] += unquote(line, where);
-        } else {
-            current = null;
-        }
-    });
-    return texts;
-}
-
 function subsetText(poDir, languages) {
     const letters = new Set(COMPOSED);
     for (const lang of languages) {
         const file = path.join(poDir, `${lang}.po`);
         if (!fs.existsSync(file)) throw new Failure(`${file} not found: every language a font serves needs its catalogue`);
-        for (const text of catalogueTexts(file)) for (const c of text) if (c !== '\n') letters.add(c);
+        for (const { id, str } of readPo(file)) for (const c of id + (str ?? '')) if (c !== '\n') letters.add(c);
     }
     return [...letters].sort().join('');
 }

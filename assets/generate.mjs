@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { readLinguas, writeCatalogues } from './catalogues.mjs';
 import { FONTS, fontJobs, requiredFontFiles } from './fonts.mjs';
 import { appIconJobs } from './icons.mjs';
 import { MANIFEST_FILE, writeManifest } from './manifest.mjs';
@@ -646,7 +647,7 @@ async function main() {
 
     const out = args.out;
     fs.rmSync(path.join(out, '.stamp'), { force: true });
-    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'licenses', 'app-icon', '.work']) {
+    for (const d of ['Images1', 'Images2', 'icons', 'ui', 'font', 'sounds', 'text', 'licenses', 'app-icon', '.work']) {
         fs.rmSync(path.join(out, d), { recursive: true, force: true });
     }
     fs.mkdirSync(out, { recursive: true });
@@ -662,6 +663,14 @@ async function main() {
     lap('rasterised the pictures and icons, encoded the sounds and cut the fonts', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });
 
+<<<<<<< HEAD
+=======
+    fs.mkdirSync(path.join(out, 'font'), { recursive: true });
+    fs.copyFileSync(FONT_FILE, path.join(out, 'font', path.basename(FONT_FILE)));
+    const poDir = path.join(here, '..', 'po');
+    const texts = writeCatalogues(poDir, readLinguas(poDir), out);
+    console.log(`critter assets: catalogues ${Object.entries(texts).map(([code, n]) => `${code} ${n}`).join(', ')}`);
+>>>>>>> i18n
     writeLicenses(out, [noto, fluent, symbols]);
     // The licence texts are installed as documentation, not beside the game's assets.
     writeManifest(out, ['licenses']);

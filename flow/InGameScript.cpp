@@ -11,6 +11,7 @@
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/Message.h"
 #include "flow/PauseScript.h"
 #include "flow/Settings.h"
 #include "level/CuberCreater.h"
@@ -37,7 +38,8 @@ void InGameScript::SetActive(bool isActive) {
 }
 
 void InGameScript::ResetCurrentLevel(int currentLevel) {
-    MainObjControl::Instant()->levelText->text = "level " + std::to_string(currentLevel);
+    MainObjControl::Instant()->levelText->text =
+        engine::Catalogue::Format(msg::kBoardLevel.Text(), {{"n", std::to_string(currentLevel)}});
 }
 
 void InGameScript::Find() {

@@ -11,6 +11,7 @@
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/Message.h"
 #include "level/GameDefine.h"
 #include "presentation/EffectControl.h"
 
@@ -26,7 +27,9 @@ void LostScript::SetActive(bool isActive) {
 }
 
 void LostScript::UpdateLevelText(int lv) {
-    if (lvText) lvText->text = "L E V E L  " + std::to_string(lv);
+    if (lvText)
+        lvText->text =
+            engine::Catalogue::Format(msg::kCardLevel.Text(), {{"n", std::to_string(lv)}});
 }
 
 // The timer that calls this has run out and ends by itself, so it is not stopped here.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "flow/Message.h"
 #include "flow/Settings.h"
 #include "widgets/PagedScroll.h"
 
@@ -20,7 +21,10 @@ void SelectPageBar::OpenAtHighestUnlocked() {
 }
 
 void SelectPageBar::Show(int page, int pages) {
-    if (label) label->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    if (label)
+        label->text = engine::Catalogue::Format(
+            msg::kSelectPage.Text(),
+            {{"page", std::to_string(page + 1)}, {"pages", std::to_string(pages)}});
     const auto dim = [this](engine::Image* face, engine::Image* icon, bool disabled) {
         const glm::vec4 c = disabled ? disabledColor : enabledColor;
         if (face) face->color = c;

@@ -13,6 +13,7 @@
 #include "flow/MainCanvas.h"
 #include "flow/MainObjControl.h"
 #include "flow/MainState.h"
+#include "flow/Message.h"
 #include "flow/Settings.h"
 #include "flow/StarControl.h"
 #include "level/GameDefine.h"
@@ -43,7 +44,9 @@ void WinScript::SetActive(bool isActive) {
 }
 
 void WinScript::UpdateLevelText(int lv) {
-    if (lvText) lvText->text = "L E V E L  " + std::to_string(lv);
+    if (lvText)
+        lvText->text =
+            engine::Catalogue::Format(msg::kCardLevel.Text(), {{"n", std::to_string(lv)}});
 }
 
 void WinScript::GameWin(int starNumber) {

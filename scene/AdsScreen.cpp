@@ -1,6 +1,7 @@
 // The banner strip and the interstitial card.
 #include "scene/AdsScreen.h"
 
+#include "flow/Message.h"
 #include "scene/ScreenTuning.h"
 
 namespace game::screens {
@@ -17,9 +18,9 @@ AdWidgets BuildAds(Node& canvasNode, const Art& art) {
     Node& tag =
         Widget(strip, "Tag",
                {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {t::kAdTagX, 0.f}, {t::kAdTagWidth, 0.f}});
-    ads.stripTag = &Label(tag, "Ad", t::kAdTagFontMax, t::kAdTagColor);
+    ads.stripTag = &Label(tag, msg::kAdTag.Text(), t::kAdTagFontMax, t::kAdTagColor);
     Node& text = Widget(strip, "Text", Fill(t::kAdTextLeft, t::kAdTagX, 0.f, 0.f));
-    ads.stripText = &Label(text, "Advertisement placeholder", t::kAdTextFontMax, t::kAdTextColor);
+    ads.stripText = &Label(text, msg::kAdStrip.Text(), t::kAdTextFontMax, t::kAdTextColor);
     ads.stripText->alignment = engine::TextAnchor::MiddleLeft;
     strip.SetActive(false);
 
@@ -29,11 +30,11 @@ AdWidgets BuildAds(Node& canvasNode, const Art& art) {
     Picture(face, nullptr, t::kAdCardColor, true);
     ads.card = &card;
     ads.cardRect = face.GetComponent<engine::RectTransform>();
-    Label(Widget(face, "Tag", At({0.5f, 0.5f}, {0.f, t::kAdCardTagY}, t::kAdCardTagBox)), "Ad",
-          t::kAdCardTagFontSize, t::kAdStripColor);
+    Label(Widget(face, "Tag", At({0.5f, 0.5f}, {0.f, t::kAdCardTagY}, t::kAdCardTagBox)),
+          msg::kAdTag.Text(), t::kAdCardTagFontSize, t::kAdStripColor);
     engine::Text& note =
         Label(Widget(face, "Text", At({0.5f, 0.5f}, {0.f, t::kAdCardTextY}, t::kAdCardTextBox)),
-              "Full-screen advertisement\nplaceholder", t::kAdCardFontSize, t::kSoftInk);
+              msg::kAdCard.Text(), t::kAdCardFontSize, t::kSoftInk);
     note.wrap = true;
     // Every tap goes to the ads service while its card is up: one on the card is a click
     // on the ad, one beside it closes the card. The close mark therefore sits beside the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/BackGroundScript.h"
+#include "flow/Message.h"
 #include "flow/StartGameScript.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/UIShaker.h"
@@ -65,26 +66,27 @@ StartGameScript& BuildHome(Node& canvasNode, const Art& art,
     breathe.toOpacity = 1.f;
     breathe.repeating = true;
     PillButton(pulse, "PlayButton", Middle({0.f, 0.f}, t::kPlaySize), art.pillGreen, art.resume,
-               "PLAY", t::kPlayFontSize, [&start, beforePlay] {
+               msg::kPlay.Text(), t::kPlayFontSize, [&start, beforePlay] {
                    beforePlay();
                    start.StartPlayGame();
                });
 
     PillButton(home, "ContinueButton", Middle({0.f, t::kContinueY}, t::kContinueSize),
-               art.pillOrange, art.next, "CONTINUE", t::kContinueFontSize,
+               art.pillOrange, art.next, msg::kContinue.Text(), t::kContinueFontSize,
                [&start] { start.ContinueClick(); });
 
     struct Extra {
         const char* name;
-        const char* caption;
+        std::string caption;
         const Texture* face;
         const Texture* icon;
         std::function<void()> onClick;
     };
     const Extra extras[] = {
-        {"RateButton", "Rate", art.roundYellow, art.star, [&start] { start.RateClick(); }},
-        {"MoreButton", "More", art.roundBlue, art.more, [&start] { start.MoreClick(); }},
-        {"ExitButton", "Exit", art.roundPink, art.exit, [&start] { start.ExitClick(); }},
+        {"RateButton", msg::kRate.Text(), art.roundYellow, art.star,
+         [&start] { start.RateClick(); }},
+        {"MoreButton", msg::kMore.Text(), art.roundBlue, art.more, [&start] { start.MoreClick(); }},
+        {"ExitButton", msg::kExit.Text(), art.roundPink, art.exit, [&start] { start.ExitClick(); }},
     };
     for (int i = 0; i < 3; ++i) {
         const Extra& e = extras[i];

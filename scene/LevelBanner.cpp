@@ -2,6 +2,7 @@
 #include "scene/LevelBanner.h"
 
 #include "flow/LevelShowScript.h"
+#include "flow/Message.h"
 #include "scene/ScreenTuning.h"
 
 namespace game::screens {
@@ -15,7 +16,7 @@ LevelShowScript& BuildLevelBanner(Node& canvasNode, const Art& art) {
     banner.duration = t::kLevelBannerTime;
     Outline(Label(
         Widget(n, "Caption", Middle({0.f, t::kLevelBannerCaptionY}, t::kLevelBannerCaptionBox)),
-        "LEVEL", t::kLevelBannerCaptionFontSize, t::kWhite));
+        msg::kBannerLevel.Text(), t::kLevelBannerCaptionFontSize, t::kWhite));
     Node& number =
         Widget(n, "Number", Middle({0.f, t::kLevelBannerNumberY}, t::kLevelBannerNumberBox));
     banner.lvText = &Label(number, "1", t::kLevelBannerFontSize, t::kWhite);

@@ -10,6 +10,7 @@
 #include "flow/AddSelectItem.h"
 #include "flow/ItemUnit.h"
 #include "flow/ListenBackButton.h"
+#include "flow/Message.h"
 #include "flow/SelectLevelClickButton.h"
 #include "flow/SelectLevelScript.h"
 #include "flow/SelectPageBar.h"
@@ -121,7 +122,7 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     Node& header = Widget(panel, "Header", TopStrip(t::kSelectHeaderHeight));
     Picture(header, art.plank, t::kWhite, true);
     Outline(Label(Widget(header, "Title", Middle({t::kSelectTitleX, 0.f}, t::kSelectTitleBox)),
-                  "Select Level", t::kSelectTitleFontSize, t::kWhite));
+                  msg::kSelectTitle.Text(), t::kSelectTitleFontSize, t::kWhite));
     RoundButton(header, "BackButton",
                 At({0.f, 0.5f}, {t::kSelectBackX, 0.f}, glm::vec2(t::kSelectBackSize)),
                 art.roundBlue, art.back, [&backKey] { backKey.BackHome(); });
@@ -129,7 +130,8 @@ SelectScreen BuildSelect(Node& canvasNode, const Art& art, engine::Canvas& widge
     Node& footer = Widget(panel, "Footer", BottomStrip(t::kSelectFooterHeight));
     Picture(footer, art.plank, t::kWhite, true);
     engine::Text& pageLabel =
-        Label(Widget(footer, "Page", Bottom({0.f, t::kSelectArrowY}, t::kPageBox)), "1 / 1",
+        Label(Widget(footer, "Page", Bottom({0.f, t::kSelectArrowY}, t::kPageBox)),
+              engine::Catalogue::Format(msg::kSelectPage.Text(), {{"page", "1"}, {"pages", "1"}}),
               t::kPageFontSize, t::kWhite);
     Outline(pageLabel);
     PagedScroll& pager = viewport.AddComponent<PagedScroll>();

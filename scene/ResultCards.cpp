@@ -5,6 +5,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "flow/LostScript.h"
+#include "flow/Message.h"
 #include "flow/StarControl.h"
 #include "flow/WinScript.h"
 #include "scene/ScreenTuning.h"
@@ -32,15 +33,16 @@ ResultCard<Script> BuildResultCard(Node& canvasNode, const Art& art, const std::
     Node& card = Card(panel, art, title, ribbonColor);
     script.rec = card.GetComponent<engine::RectTransform>();
     script.lvText = &Label(Widget(card, "Level", Middle({0.f, t::kCardLevelY}, t::kCardTextBox)),
-                           "L E V E L  1", t::kCardLevelFontSize, t::kInk);
+                           engine::Catalogue::Format(msg::kCardLevel.Text(), {{"n", "1"}}),
+                           t::kCardLevelFontSize, t::kInk);
     return {script, card};
 }
 
 }  // namespace
 
 WinScript& BuildWin(Node& canvasNode, const Art& art) {
-    const ResultCard<WinScript> result =
-        BuildResultCard<WinScript>(canvasNode, art, "WinPanel", "Well Done!", t::kWinRibbon);
+    const ResultCard<WinScript> result = BuildResultCard<WinScript>(
+        canvasNode, art, "WinPanel", msg::kWellDone.Text(), t::kWinRibbon);
     WinScript& win = result.script;
     Node& card = result.card;
 
@@ -75,14 +77,14 @@ WinScript& BuildWin(Node& canvasNode, const Art& art) {
                 art.roundBlue, art.home, [&win] { win.HomeButton(); });
     PillButton(
         Pulsing(card, "ContinuePulse", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize)),
-        "ContinueButton", Middle({0.f, 0.f}, t::kCardPillSize), art.pillGreen, art.next, "NEXT",
-        t::kCardPillFontSize, [&win] { win.ContinueButton(); });
+        "ContinueButton", Middle({0.f, 0.f}, t::kCardPillSize), art.pillGreen, art.next,
+        msg::kNext.Text(), t::kCardPillFontSize, [&win] { win.ContinueButton(); });
     return win;
 }
 
 LostScript& BuildLose(Node& canvasNode, const Art& art) {
-    const ResultCard<LostScript> result =
-        BuildResultCard<LostScript>(canvasNode, art, "LostPanel", "Time's Up!", t::kLoseRibbon);
+    const ResultCard<LostScript> result = BuildResultCard<LostScript>(
+        canvasNode, art, "LostPanel", msg::kTimesUp.Text(), t::kLoseRibbon);
     LostScript& lost = result.script;
     Node& card = result.card;
     Node& clock =
@@ -101,7 +103,7 @@ LostScript& BuildLose(Node& canvasNode, const Art& art) {
     PillButton(
         Pulsing(card, "TryAgainPulse", Middle({t::kCardPillX, t::kCardButtonY}, t::kCardPillSize)),
         "TryAgainButton", Middle({0.f, 0.f}, t::kCardPillSize), art.pillOrange, art.restart,
-        "RETRY", t::kCardPillFontSize, [&lost] { lost.TryAgainButton(); });
+        msg::kRetry.Text(), t::kCardPillFontSize, [&lost] { lost.TryAgainButton(); });
     return lost;
 }
 

@@ -45,6 +45,10 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
         {{"--prefs", "/tmp/p/prefs"}, Options{.prefsPath = "/tmp/p/prefs"}},
         {{"--screenshot=shot.png"}, Options{.screenshotPath = "shot.png"}},
         {{"--trace", "/tmp/t/trace"}, Options{.tracePath = "/tmp/t/trace"}},
+        {{"--lang", "de"}, Options{.language = "de"}},
+        {{"--lang=pt"}, Options{.language = "pt_BR"}},
+        {{"--lang", "zh-Hans"}, Options{.language = "zh_CN"}},
+        {{"--lang", "en"}, Options{.language = "en"}},
         // Joined with "=", a value may begin with dashes.
         {{"--prefs=--autoplay"}, Options{.prefsPath = "--autoplay"}},
         {{"--screenshot", "-shot.png"}, Options{.screenshotPath = "-shot.png"}},
@@ -110,6 +114,9 @@ TEST(CommandLine, RefusesBadValuesNamingTheOptionAndTheValue) {
         {{"--seed", "0x10"}, {"--seed"}},
         {{"--prefs="}, {"--prefs"}},
         {{"--screenshot", ""}, {"--screenshot"}},
+        {{"--lang", "xx"}, {"--lang", "'xx'", "en, de,", "zh_CN"}},
+        {{"--lang", "zh_TW"}, {"--lang", "'zh_TW'"}},
+        {{"--lang", "../de"}, {"--lang"}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));

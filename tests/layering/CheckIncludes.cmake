@@ -6,7 +6,7 @@
 # stands on the rooms of lower levels and includes only those (and itself):
 #   5  run
 #   4  ui
-#   3  render  audio  store
+#   3  render  audio  store  text
 #   2  scene   assets
 #   1  services
 #   0  tasks
@@ -17,8 +17,8 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(ENGINE_ROOMS tasks services scene assets render audio store ui run)
-set(ENGINE_LEVELS 0 1 2 2 3 3 3 4 5)
+set(ENGINE_ROOMS tasks services scene assets render audio store text ui run)
+set(ENGINE_LEVELS 0 1 2 2 3 3 3 3 4 5)
 set(BACKENDS gl web headless)
 # The browser's window is the GL backend on the page: it takes the page's canvas and pointer.
 set(BACKEND_ALSO_gl web)
