@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
             ? options.language
             : engine::Locale::Choose(engine::Locale::FromEnvironment(std::getenv),
                                      engine::Catalogue::Shipped()));
+    engine::Fonts::SetLanguage(engine::Catalogue::language());
     int code = 0;
     {
         engine::FilePrefs prefs(prefsPath);

@@ -663,14 +663,8 @@ async function main() {
     lap('rasterised the pictures and icons, encoded the sounds and cut the fonts', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });
 
-<<<<<<< HEAD
-=======
-    fs.mkdirSync(path.join(out, 'font'), { recursive: true });
-    fs.copyFileSync(FONT_FILE, path.join(out, 'font', path.basename(FONT_FILE)));
-    const poDir = path.join(here, '..', 'po');
-    const texts = writeCatalogues(poDir, readLinguas(poDir), out);
+    const texts = writeCatalogues(args.po, readLinguas(args.po), out);
     console.log(`critter assets: catalogues ${Object.entries(texts).map(([code, n]) => `${code} ${n}`).join(', ')}`);
->>>>>>> i18n
     writeLicenses(out, [noto, fluent, symbols]);
     // The licence texts are installed as documentation, not beside the game's assets.
     writeManifest(out, ['licenses']);
