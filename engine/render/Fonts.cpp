@@ -83,9 +83,7 @@ std::vector<Entry> ReadList(const std::string& dir, std::string& error) {
 }
 
 bool Serves(const Entry& e, const std::string& language) {
-    const std::string base = language.substr(0, language.find_first_of("_-"));
-    return std::any_of(e.languages.begin(), e.languages.end(),
-                       [&](const std::string& l) { return l == language || l == base; });
+    return std::find(e.languages.begin(), e.languages.end(), language) != e.languages.end();
 }
 
 std::vector<std::string> Ordered(const std::vector<Entry>& fonts, const std::string& language) {
