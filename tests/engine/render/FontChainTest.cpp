@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/render/Fonts.h"
-#include "tests/assets/GeneratedAssets.h"
+#include "tests/assets/GeneratedFonts.h"
 
 namespace engine {
 namespace {
@@ -22,20 +21,8 @@ std::string FileOf(const std::string& path) {
     return std::filesystem::path(path).filename();
 }
 
-class FontChainTest : public GeneratedAssets {
+class FontChainTest : public GeneratedFonts {
   protected:
-    void SetUp() override {
-        GeneratedAssets::SetUp();
-        if (IsSkipped()) return;
-        savedRoot_ = Resources::root();
-        Resources::SetRoot(Dir());
-        ASSERT_TRUE(Fonts::Require(Path("font")));
-    }
-    void TearDown() override {
-        Fonts::SetLanguage("");
-        if (!savedRoot_.empty()) Resources::SetRoot(savedRoot_);
-    }
-
     FontChain& ChainFor(const std::string& language) {
         Fonts::SetLanguage(language);
         EXPECT_TRUE(chain_.Load(Fonts::Chain()));
@@ -57,7 +44,6 @@ class FontChainTest : public GeneratedAssets {
     float Width(std::string_view text) { return chain_.Measure(text, 0, text.size()); }
 
     FontChain chain_;
-    std::string savedRoot_;
 };
 
 TEST_F(FontChainTest, EachLetterIsDrawnByTheFirstFontThatHasIt) {
