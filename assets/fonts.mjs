@@ -58,11 +58,11 @@ export const FONTS = [
     {
         file: 'CritterLink-Chinese.ttf',
         family: 'Critter Link Chinese',
-        source: '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc',
-        fontNumber: 0,
-        copyright: '/usr/share/doc/fonts-wqy-microhei/copyright',
-        debian: 'fonts-wqy-microhei',
-        licence: 'WenQuanYi-copyright.txt',
+        source: '/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc',
+        fontNumber: 2,  // Noto Sans CJK SC
+        copyright: '/usr/share/doc/fonts-noto-cjk/copyright',
+        debian: 'fonts-noto-cjk',
+        licence: 'NotoSansCJK-OFL.txt',
         languages: ['zh_CN'],
     },
 ];
