@@ -29,6 +29,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/tasks/Time.h"
+#include "engine/text/Catalogue.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FaderControl.h"
 #include "flow/InGameScript.h"
@@ -248,6 +249,8 @@ EMSCRIPTEN_KEEPALIVE void critter_web_hold_clock(int held) {
 int main() {
     engine::Random::SeedFromSystem();
     engine::Resources::SetRoot(kAssetRoot);
+    // The page chose it (?lang=, else navigator.languages) and says it in its own cards too.
+    engine::Catalogue::Load(emscripten_run_script_string("Module.language || 'en'"));
     const bool picturesLater = engine::WebPictures::Announce(kAssetRoot);
     game::CommandLine::Options options;
     g_app = new WebApp(options);

@@ -124,3 +124,79 @@ export function readLinguas(poDir) {
     }
     return codes;
 }
+
+const xmlEscape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const collapse = (text) => text.replace(/\s+/g, ' ').trim();
+
+// The English of `key`, which must be `shown` (the file's own text), or the build fails: the
+// file and the template say the same English, or a translation would stand for other words.
+function checkedEnglish(english, key, shown, where) {
+    if (!english.has(key)) throw new Failure(`${where}: ${key} is not in ${TEMPLATE}`);
+    if (english.get(key) !== shown) throw new Failure(`${where}: "${shown}" is not the template's English of ${key} ("${english.get(key)}")`);
+}
+
+// The launcher entry with Key[code]= lines after each translated Key=.
+export function translateDesktop(text, { english, languages }, where) {
+    const keys = { GenericName: 'desktop.generic', Comment: 'desktop.comment', Keywords: 'desktop.keywords' };
+    const out = [];
+    for (const line of text.split('\n')) {
+        out.push(line);
+        const m = /^(GenericName|Comment|Keywords)=(.*)$/.exec(line);
+        if (!m) continue;
+        const key = keys[m[1]];
+        checkedEnglish(english, key, m[2], where);
+        for (const [code, texts] of languages) {
+            if (texts.has(key)) out.push(`${m[1]}[${code}]=${texts.get(key)}`);
+        }
+    }
+    return out.join('\n');
+}
+
+// The AppStream page with an xml:lang twin after each translated element.
+export function translateMetainfo(text, { english, languages }, where) {
+    const byEnglish = new Map();
+    for (const [key, en] of english) if (key.startsWith('appstream.')) byEnglish.set(en, key);
+    return text.replace(/^([ \t]*)<(summary|p|li|caption)>([\s\S]*?)<\/\2>$/gm, (all, indent, tag, body) => {
+        const shown = collapse(body);
+        const key = byEnglish.get(shown);
+        if (!key) throw new Failure(`${where}: <${tag}> "${shown}" is not among the template's appstream texts`);
+        const twins = [...languages].filter(([, texts]) => texts.has(key))
+            .map(([code, texts]) => `${indent}<${tag} xml:lang="${code.replace('_', '-')}">${xmlEscape(texts.get(key))}</${tag}>`);
+        return [all, ...twins].join('\n');
+    });
+}
+
+// The page with its texts in every language written into it, English included; each
+// element marked data-text="<key>" must show the template's English already.
+export function translatePage(text, { english, languages }, where) {
+    const marker = '{/* the page\'s texts */}';
+    if (!text.includes(marker)) throw new Failure(`${where}: no ${marker} to fill`);
+    for (const m of text.matchAll(/data-text="([^"]+)"[^>]*>([^<]*)</g)) checkedEnglish(english, m[1], m[2], where);
+    for (const m of text.matchAll(/aria-label="([^"]*)"[^>]*data-label="([^"]+)"/g)) checkedEnglish(english, m[2], m[1], where);
+    const page = (texts) => Object.fromEntries([...texts].filter(([key]) => key.startsWith('web.')));
+    const all = { en: page(english) };
+    for (const [code, texts] of languages) all[code] = page(texts);
+    // '<' escaped so no text can end the script element it is written into.
+    return text.replace(marker, JSON.stringify(all).replace(/</g, '\\u003c'));
+}
+
+// node catalogues.mjs --desktop|--metainfo|--page IN --out OUT [--po-dir DIR]
+async function main(argv) {
+    const args = {};
+    for (let i = 0; i + 1 < argv.length; i += 2) args[argv[i].replace(/^--/, '')] = argv[i + 1];
+    const mode = ['desktop', 'metainfo', 'page'].find((m) => args[m]);
+    if (!mode || !args.out) throw new Failure('usage: catalogues.mjs --desktop|--metainfo|--page IN --out OUT [--po-dir DIR]');
+    const poDir = args['po-dir'] || path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'po');
+    const catalogues = readCatalogues(poDir, readLinguas(poDir));
+    const input = fs.readFileSync(args[mode], 'utf8');
+    const translate = { desktop: translateDesktop, metainfo: translateMetainfo, page: translatePage }[mode];
+    fs.mkdirSync(path.dirname(args.out), { recursive: true });
+    fs.writeFileSync(args.out, translate(input, catalogues, args[mode]));
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
+    main(process.argv.slice(2)).catch((e) => {
+        console.error(`critter catalogues: ${e instanceof Failure ? e.message : e.stack || e}`);
+        process.exit(1);
+    });
+}

@@ -52,6 +52,7 @@ inline constexpr float kFaceLift = 0.035f;
 inline constexpr float kIconShare = 0.56f;      // of a round button's side
 inline constexpr float kPillIconShare = 0.42f;  // of a pill button's height
 inline constexpr float kPillIconGap = 0.3f;     // between icon and label, of the icon's side
+inline constexpr float kPillTextShare = 0.86f;  // of a pill's width, for its icon and label
 inline constexpr float kCapitalAdvance = 0.5f;  // average width of a capital, in font sizes
 
 // --- home screen (anchored to the top, the middle and the bottom of the screen)
@@ -205,8 +206,8 @@ inline constexpr float kAdTextFontShare = 0.3f;
 inline constexpr float kAdTagFontMax = 72.f;  // canvas units, on a tablet's taller strip
 inline constexpr float kAdTextFontMax = 48.f;
 inline constexpr float kAdTagX = 24.f;  // the tag's left margin, and the text's right one
-inline constexpr float kAdTagWidth = 120.f;
-inline constexpr float kAdTextLeft = 150.f;
+inline constexpr float kAdTagWidth = 200.f;
+inline constexpr float kAdTextLeft = 236.f;
 // The card's size before the ads service places it where its interstitial shows.
 inline constexpr glm::vec2 kAdCardSize{900.f, 1400.f};
 inline constexpr float kAdCardTagY = 120.f;

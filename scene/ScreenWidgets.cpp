@@ -1,8 +1,10 @@
 // Placements, labels, buttons and the card of the screens.
 #include "scene/ScreenWidgets.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/render/TextFit.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/ScreenTuning.h"
 #include "widgets/EventBindings.h"
@@ -12,6 +14,10 @@
 namespace game::screens {
 
 namespace t = tuning;
+
+// Where the wide letters of East Asian scripts begin (CJK radicals; kana, hangul and the
+// ideographs lie above).
+constexpr uint32_t kFirstWideLetter = 0x2E80;
 
 Place At(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
     return {anchor, anchor, {0.5f, 0.5f}, pos, size};
@@ -69,7 +75,9 @@ engine::Text& Label(Node& n, std::string text, float size, glm::vec4 color) {
     label.text = std::move(text);
     label.fontSize = size;
     label.color = color;
-    label.wrap = false;
+    // Wrapped where the box has room for more lines; a text that still does not fit shrinks
+    // (engine/render/TextFit).
+    label.wrap = true;
     label.alignment = engine::TextAnchor::MiddleCenter;
     return label;
 }
@@ -121,9 +129,15 @@ Node& PillButton(Node& parent, const std::string& name, const Place& p, const Te
     const float lift = h * t::kFaceLift;
     const float iconSide = h * t::kPillIconShare;
     // The icon and the label are centred together; the label's width is estimated from
-    // the font's average capital.
-    const float textWidth = static_cast<float>(text.size()) * fontSize * t::kCapitalAdvance;
+    // the font's average capital (a wide CJK letter as two), and never more than the face
+    // leaves it: a longer label shrinks to that room.
+    float capitals = 0.f;
+    for (std::size_t i = 0; i < text.size();) {
+        capitals += engine::TextFit::NextCodepoint(text, i) >= kFirstWideLetter ? 2.f : 1.f;
+    }
     const float gap = iconSide * t::kPillIconGap;
+    const float room = p.size.x * t::kPillTextShare - iconSide - gap - fontSize;
+    const float textWidth = std::min(capitals * fontSize * t::kCapitalAdvance, room);
     const float left = -(iconSide + gap + textWidth) * 0.5f;
     Picture(Widget(n, "Icon", Middle({left + iconSide * 0.5f, lift}, glm::vec2(iconSide))), icon,
             t::kWhite, false);

@@ -1,7 +1,7 @@
 // The fonts a text is drawn with, tried in order for each letter: the first font that has a
 // glyph for it draws it, so a Japanese string takes its kana from the Japanese font and its
-// digits from the Latin one. Measuring and line breaking go through the same choice, so what
-// is measured for wrapping is what is drawn, on the desktop and in the browser alike.
+// digits from the Latin one. Measuring goes through the same choice, so what TextFit measures
+// for wrapping and fitting is what is drawn, on the desktop and in the browser alike.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +25,6 @@ class FontChain {
         uint32_t codepoint = 0;
         float advance = 0.f;  // bake pixels
     };
-    struct Line {
-        std::size_t begin, end;  // bytes of the text
-        float width;             // bake pixels
-    };
 
     // Loads the fonts in order; the first must load (false after its error line), a later one
     // that cannot is left out after its own. Every later font takes the first one's em.
@@ -48,14 +44,6 @@ class FontChain {
     float Kern(uint32_t a, uint32_t b) const;
     // The width of text[begin, end) on one line, bake pixels.
     float Measure(std::string_view text, std::size_t begin, std::size_t end);
-    // Lines broken at '\n' and, with `wrap`, where the next letter would pass `maxWidth` (bake
-    // pixels): at the last space, or between two CJK letters where their punctuation allows,
-    // or, for one word wider than the width, right before the letter that overflows.
-    void BreakLines(std::string_view text, bool wrap, float maxWidth, std::vector<Line>& out);
-    // Whether a line may end between `before` and `after` without a space: CJK scripts write
-    // no spaces, but a closing mark (。、！」) never starts a line and an opening one never
-    // ends it.
-    static bool BreaksBetween(uint32_t before, uint32_t after);
 
   private:
     std::vector<std::unique_ptr<FontFace>> faces_;

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/render/FontFace.h"
-#include "engine/render/Utf8.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -91,6 +90,19 @@ const GlFont::Glyph& GlFont::Get(uint32_t codepoint) {
     return glyphs_.Insert(codepoint, Bake(codepoint));
 }
 
+TextFit::Advance GlFont::Advance() {
+    return [this](uint32_t prev, uint32_t cp) {
+        return chain_.Find(cp).advance + chain_.Kern(prev, cp);
+    };
+}
+
+TextFit::Fit GlFont::Fit(std::string_view text, float size, bool wrap, glm::vec2 box) {
+    if (!ready()) return {size, true, 0.f, 0.f};
+    return TextFit::Size(text, size, wrap, box, kBakePixels,
+                         (chain_.ascent() - chain_.descent() + chain_.lineGap()) / kBakePixels,
+                         Advance());
+}
+
 float GlFont::Measure(std::string_view text, float size) {
     if (!ready()) return 0.f;
     return chain_.Measure(text, 0, text.size()) * size / kBakePixels;
@@ -100,18 +112,18 @@ void GlFont::Layout(std::string_view text, float size, TextAnchor align, bool wr
                     glm::vec2 boxMin, glm::vec2 boxSize, std::vector<Quad>& out) {
     if (!ready() || text.empty() || !(size > 0.f)) return;
     const float k = size / kBakePixels;
-    chain_.BreakLines(text, wrap && boxSize.x > 0.f, boxSize.x / k, lines_);
+    TextFit::BreakLines(text, wrap && boxSize.x > 0.f, boxSize.x / k, Advance(), lines_);
 
     const glm::vec2 f = AnchorFraction(align);
     const float advance = (chain_.ascent() - chain_.descent() + chain_.lineGap()) * k;
     const float blockHeight = size + static_cast<float>(lines_.size() - 1) * advance;
     const float blockTop = boxMin.y + f.y * boxSize.y + (1.f - f.y) * blockHeight;
     float baseline = blockTop - chain_.ascent() * k;
-    for (const FontChain::Line& line : lines_) {
+    for (const TextFit::Line& line : lines_) {
         float pen = boxMin.x + f.x * (boxSize.x - line.width * k);
         uint32_t prev = 0;
         for (std::size_t i = line.begin; i < line.end;) {
-            const uint32_t cp = Utf8::Next(text, i);
+            const uint32_t cp = TextFit::NextCodepoint(text, i);
             const Glyph& g = Get(cp);
             pen += chain_.Kern(prev, cp) * k;
             if (g.visible) {

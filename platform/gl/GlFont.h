@@ -1,8 +1,7 @@
 // The game's fonts (a FontChain) as one signed-distance-field glyph atlas, each glyph baked
 // once at one size: the distance field keeps edges crisp at every size the canvas scale or a
-// 3D label asks for, and lets outlines be drawn from the same glyphs. Also lays text out: the
-// chain's lines (broken at '\n' and, when asked, to fit a width), each line and the block
-// aligned in a box.
+// 3D label asks for, and lets outlines be drawn from the same glyphs. Also lays text out:
+// TextFit's lines measured through the chain, each line and the block aligned in a box.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -17,6 +16,7 @@
 #include "engine/render/CodepointMap.h"
 #include "engine/render/FontChain.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/render/TextFit.h"
 
 namespace engine {
 
@@ -51,6 +51,8 @@ class GlFont {
     // A zero-size box puts the anchor point of the block at boxMin.
     void Layout(std::string_view text, float size, TextAnchor align, bool wrap, glm::vec2 boxMin,
                 glm::vec2 boxSize, std::vector<Quad>& out);
+    // The size `text` is drawn at in a box of `box` units (TextFit's rule) and whether it fits.
+    TextFit::Fit Fit(std::string_view text, float size, bool wrap, glm::vec2 box);
     // The width of one line of `text` at `size` (no breaking).
     float Measure(std::string_view text, float size);
     // The distance threshold that draws glyphs fattened by `thickness` units at `size`.
@@ -66,6 +68,8 @@ class GlFont {
     };
 
     const Glyph& Get(uint32_t codepoint);
+    // What TextFit measures with: the chain's advance of `cp` after `prev`, bake pixels.
+    TextFit::Advance Advance();
     // Bakes the glyph the chain draws the code point with into the atlas.
     Glyph Bake(uint32_t codepoint);
 
@@ -74,7 +78,7 @@ class GlFont {
     CodepointMap<Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;  // where the next glyph goes
     bool atlasFull_ = false;
-    std::vector<FontChain::Line> lines_;
+    std::vector<TextFit::Line> lines_;  // widths in bake pixels
 };
 
 }  // namespace engine

@@ -56,14 +56,15 @@ void GlWidgets::AddText(const WidgetLayout::Widget& w, GlFont& font, GlSprites& 
     const Text& t = *w.text;
     if (t.text.empty() || t.color.w <= 0.f) return;
     glyphs_.clear();
-    font.Layout(t.text, t.fontSize, t.alignment, t.wrap, w.min, w.size, glyphs_);
+    const float size = font.Fit(t.text, t.fontSize, t.wrap, w.size).size;
+    font.Layout(t.text, size, t.alignment, t.wrap, w.min, w.size, glyphs_);
     switch (t.effect) {
         case Text::Effect::Shadow:
             AddGlyphs(glyphs_, w.toScreen, t.effectDistance, t.effectColor, GlFont::kEdge, sprites);
             break;
         case Text::Effect::Outline:
             AddGlyphs(glyphs_, w.toScreen, glm::vec2(0.f), t.effectColor,
-                      font.OutlineEdge(t.effectDistance.x, t.fontSize), sprites);
+                      font.OutlineEdge(t.effectDistance.x, size), sprites);
             break;
         case Text::Effect::None:
             break;

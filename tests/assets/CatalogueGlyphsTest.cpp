@@ -11,7 +11,7 @@
 
 #include "engine/render/FontChain.h"
 #include "engine/render/Fonts.h"
-#include "engine/render/Utf8.h"
+#include "engine/render/TextFit.h"
 #include "engine/text/Catalogue.h"
 #include "flow/Message.h"
 #include "tests/assets/GeneratedFonts.h"
@@ -45,7 +45,7 @@ class CatalogueGlyphsTest : public GeneratedFonts {
             const std::string text = m.Text();
             for (std::size_t i = 0; i < text.size();) {
                 const std::size_t at = i;
-                const uint32_t cp = Utf8::Next(text, i);
+                const uint32_t cp = TextFit::NextCodepoint(text, i);
                 if (cp == '\n' || chain.Find(cp).face >= 0) continue;
                 missing.push_back(language + " " + std::string(m.key) + ": no font has " +
                                   Describe(cp, text, at, i));

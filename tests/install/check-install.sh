@@ -125,6 +125,18 @@ rm -rf "$work/dest"
 [ "$icon" = "$id" ] || fail "Icon=$icon is not the installed icon's name $id"
 grep -q '^Categories=Game;LogicGame;$' "$desktop" || fail "the entry is not in Game;LogicGame;"
 
+# Menus and software centres show the game in each shipped language.
+for code in $(grep -v "^#" "$here/../../po/LINGUAS"); do
+  for key in GenericName Comment Keywords; do
+    grep -q "^$key\[$code\]=." "$desktop" || fail "the entry has no $key[$code]"
+  done
+  lang=$(echo "$code" | tr _ -)
+  for tag in summary p li caption; do
+    grep -q "<$tag xml:lang=\"$lang\">" "$prefix/share/metainfo/$id.metainfo.xml" ||
+      fail "the metainfo has no <$tag> in $lang"
+  done
+done
+
 # The metadata's newest release is the program's version.
 version=$("$prefix/games/critter-link" --version | awk '{print $2}')
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||

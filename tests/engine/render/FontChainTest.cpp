@@ -1,7 +1,7 @@
 // The font chain on the generated fonts: which font draws each letter, the sizes the scripts
-// are drawn at and where lines break. The same cases run against both rasterisers (FreeType
-// in critter_tests, stb_truetype, the browser's, in critter_stb_font_tests), so the window and
-// the page are held to one result.
+// are drawn at and where TextFit breaks their lines, measured through it. The same cases run
+// against both rasterisers (FreeType in critter_tests, stb_truetype, the browser's, in
+// critter_stb_font_tests), so the window and the page are held to one result.
 #include "engine/render/FontChain.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/Fonts.h"
+#include "engine/render/TextFit.h"
 #include "tests/assets/GeneratedFonts.h"
 
 namespace engine {
@@ -34,14 +35,19 @@ class FontChainTest : public GeneratedFonts {
     }
     // The lines as their text.
     std::vector<std::string> Lines(std::string_view text, float maxWidth) {
-        std::vector<FontChain::Line> lines;
-        chain_.BreakLines(text, true, maxWidth, lines);
+        std::vector<TextFit::Line> lines;
+        TextFit::BreakLines(text, true, maxWidth, Advance(), lines);
         std::vector<std::string> out;
-        for (const FontChain::Line& l : lines)
+        for (const TextFit::Line& l : lines)
             out.emplace_back(text.substr(l.begin, l.end - l.begin));
         return out;
     }
     float Width(std::string_view text) { return chain_.Measure(text, 0, text.size()); }
+    TextFit::Advance Advance() {
+        return [this](uint32_t prev, uint32_t cp) {
+            return chain_.Find(cp).advance + chain_.Kern(prev, cp);
+        };
+    }
 
     FontChain chain_;
 };
@@ -142,8 +148,8 @@ TEST_F(FontChainTest, LatinAndHangulBreakOnlyAtSpaces) {
     const std::string latin = "Play again";
     EXPECT_EQ(Lines(latin, Width(latin) - 1.f), (std::vector<std::string>{"Play", "again"}));
     // The widths the lines report are the widths measured.
-    std::vector<FontChain::Line> lines;
-    chain_.BreakLines(next, true, Width(next) - 1.f, lines);
+    std::vector<TextFit::Line> lines;
+    TextFit::BreakLines(next, true, Width(next) - 1.f, Advance(), lines);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[1].width, Width("시작"));
 }
@@ -159,7 +165,7 @@ TEST(FontChainBreaks, ALineMayEndBetweenLettersOfTheScriptsWrittenWithoutSpaces)
         {U"こ」", false}, {U"（中", false}, {U"中）", false}, {U"好，", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FontChain::BreaksBetween(c.pair[0], c.pair[1]), c.breaks)
+        EXPECT_EQ(TextFit::BreaksBetween(c.pair[0], c.pair[1]), c.breaks)
             << "U+" << std::hex << static_cast<uint32_t>(c.pair[0]) << " U+"
             << static_cast<uint32_t>(c.pair[1]);
     }
