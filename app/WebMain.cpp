@@ -22,6 +22,7 @@
 #include "board/TypeAction.h"
 #include "board/bar.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AdsSdk.h"
@@ -251,6 +252,7 @@ int main() {
     engine::Resources::SetRoot(kAssetRoot);
     // The page chose it (?lang=, else navigator.languages) and says it in its own cards too.
     engine::Catalogue::Load(emscripten_run_script_string("Module.language || 'en'"));
+    engine::Fonts::SetLanguage(engine::Catalogue::language());
     const bool picturesLater = engine::WebPictures::Announce(kAssetRoot);
     game::CommandLine::Options options;
     g_app = new WebApp(options);

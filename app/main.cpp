@@ -79,15 +79,15 @@ constexpr int kBadCommandLine = 2;
 constexpr int kBrokenAssets = 3;
 // The final save failed: the run itself may have gone well, its progress did not last.
 constexpr int kProgressLost = 1;
-// The font every text is drawn with, in the asset folder.
-constexpr const char* kGameFont = "font/Quicksand-Bold.ttf";
+// The fonts every text is drawn with, in the asset folder (its fonts.txt lists them).
+constexpr const char* kFontFolder = "font";
 
 bool AssetsBroken() {
     return !engine::Resources::broken().empty();
 }
 
 // The scene loads its pictures and sounds while it is built and started, so the check
-// runs between frames; the manifest and the font are checked before anything else.
+// runs between frames; the manifest and the fonts are checked before anything else.
 bool AssetFolderUsable(const std::string& dir) {
     engine::Resources::SetRoot(dir);
     std::error_code ec;
@@ -95,7 +95,7 @@ bool AssetFolderUsable(const std::string& dir) {
         engine::Log::Error("no asset folder at " + dir);
         return false;
     }
-    return engine::CheckAssetManifest() && engine::Fonts::Require(dir + "/" + kGameFont);
+    return engine::CheckAssetManifest() && engine::Fonts::Require(dir + "/" + kFontFolder);
 }
 
 template <typename Run>
@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
             ? options.language
             : engine::Locale::Choose(engine::Locale::FromEnvironment(std::getenv),
                                      engine::Catalogue::Shipped()));
+    engine::Fonts::SetLanguage(engine::Catalogue::language());
     int code = 0;
     {
         engine::FilePrefs prefs(prefsPath);

@@ -1,12 +1,13 @@
 // Builds the game's pictures, icons, font, sounds and licence texts into the build tree.
 //
-//   node generate.mjs --out <build>/assets --npm-dir <build>/assets-npm
+//   node generate.mjs --out <build>/assets --npm-dir <build>/assets-npm [--po DIR]
+//                                        (--po: the catalogues the fonts are cut to, ../po)
 //   node generate.mjs --manifest DIR     only (re)writes DIR/manifest.txt, for a folder of
 //                                        assets made or changed by hand
 //
 // The icon sets come from npm (pinned in package-lock.json, installed under --npm-dir so
 // the source tree stays clean); rsvg-convert rasterises them, oggenc encodes the sounds
-// that sounds.mjs synthesises. Nothing here is committed: every run rebuilds the output
+// that sounds.mjs synthesises, pyftsubset cuts the fonts (fonts.mjs). Nothing here is committed: every run rebuilds the output
 // folders from scratch, lists them in <out>/manifest.txt (manifest.mjs) and writes
 // <out>/.stamp last, so a failed run is redone next build.
 import { spawnSync } from 'node:child_process';
@@ -15,6 +16,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { readLinguas, writeCatalogues } from './catalogues.mjs';
+import { FONTS, fontJobs, requiredFontFiles } from './fonts.mjs';
 import { appIconJobs } from './icons.mjs';
 import { MANIFEST_FILE, writeManifest } from './manifest.mjs';
 import { decodeRgba } from './png.mjs';
@@ -134,8 +136,6 @@ const UI_BUTTON_SCALE = 3;  // the pill buttons are drawn up to 700 px wide
 
 const PICTURE_SIZE = 256;  // px; sharp on tiles drawn at 128 px and above
 const ICON_SIZE = 128;     // px
-const FONT_FILE = '/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf';
-const FONT_COPYRIGHT = '/usr/share/doc/fonts-quicksand/copyright';
 const APACHE_TEXT = '/usr/share/common-licenses/Apache-2.0';
 
 function fail(message) {
@@ -146,11 +146,12 @@ function parseArgs(argv) {
     const args = {};
     for (let i = 0; i < argv.length; i += 2) {
         const key = argv[i];
-        if (!key.startsWith('--') || i + 1 >= argv.length) fail(`bad argument ${key}; usage: generate.mjs --out DIR --npm-dir DIR`);
+        if (!key.startsWith('--') || i + 1 >= argv.length) fail(`bad argument ${key}; usage: generate.mjs --out DIR --npm-dir DIR [--po DIR]`);
         args[key.slice(2)] = path.resolve(argv[i + 1]);
     }
     if (args.manifest && Object.keys(args).length === 1) return args;
-    if (!args.out || !args['npm-dir']) fail('usage: generate.mjs --out DIR --npm-dir DIR, or generate.mjs --manifest DIR');
+    if (!args.out || !args['npm-dir']) fail('usage: generate.mjs --out DIR --npm-dir DIR [--po DIR], or generate.mjs --manifest DIR');
+    args.po ??= path.join(here, '..', 'po');
     return args;
 }
 
@@ -615,7 +616,7 @@ function writeLicenses(out, packs) {
         fs.writeFileSync(path.join(dir, `${pack.name}.txt`), lines.join('\n') + '\n');
     }
     fs.copyFileSync(APACHE_TEXT, path.join(dir, 'Apache-2.0.txt'));
-    fs.copyFileSync(FONT_COPYRIGHT, path.join(dir, 'Quicksand-OFL.txt'));
+    for (const font of FONTS) fs.copyFileSync(font.copyright, path.join(dir, font.licence));
     fs.copyFileSync(path.join(here, '..', 'NOTICE'), path.join(dir, 'NOTICE'));
 }
 
@@ -632,8 +633,7 @@ async function main() {
     requireTool('rsvg-convert', '--version', 'install librsvg2-bin');
     requireTool('oggenc', '--version', 'install vorbis-tools');
     requireTool('npm', '--version', 'install npm');
-    requireFile(FONT_FILE, 'install fonts-quicksand');
-    requireFile(FONT_COPYRIGHT, 'install fonts-quicksand');
+    for (const [file, hint] of requiredFontFiles()) requireFile(file, hint);
     requireFile(APACHE_TEXT, 'install base-files');
 
     let t0 = Date.now();
@@ -658,14 +658,12 @@ async function main() {
 
     t0 = Date.now();
     await runAll([...sounds, ...pictureJobs(out, [noto, fluent], path.join(out, '.work', 'bounds')), ...iconJobs(out, symbols), ...uiJobs(out, symbols, noto),
-        ...appIconJobs(path.join(out, 'app-icon'), appIconAnimal(noto), rasterise)]);
-    lap('rasterised the pictures and icons and encoded the sounds', t0);
+        ...appIconJobs(path.join(out, 'app-icon'), appIconAnimal(noto), rasterise),
+        ...fontJobs(path.join(out, 'font'), args.po, path.join(out, '.work', 'fonts'))]);
+    lap('rasterised the pictures and icons, encoded the sounds and cut the fonts', t0);
     fs.rmSync(path.join(out, '.work'), { recursive: true, force: true });
 
-    fs.mkdirSync(path.join(out, 'font'), { recursive: true });
-    fs.copyFileSync(FONT_FILE, path.join(out, 'font', path.basename(FONT_FILE)));
-    const poDir = path.join(here, '..', 'po');
-    const texts = writeCatalogues(poDir, readLinguas(poDir), out);
+    const texts = writeCatalogues(args.po, readLinguas(args.po), out);
     console.log(`critter assets: catalogues ${Object.entries(texts).map(([code, n]) => `${code} ${n}`).join(', ')}`);
     writeLicenses(out, [noto, fluent, symbols]);
     // The licence texts are installed as documentation, not beside the game's assets.

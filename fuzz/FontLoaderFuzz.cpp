@@ -40,6 +40,11 @@ const char* Check(engine::FontFace& face) {
     }
     for (const uint32_t c : kBaked) {
         const std::optional<engine::FontFace::Glyph> g = face.Bake(c);
+        // The layout measures with Advance and draws with Bake: they must agree.
+        const std::optional<float> advance = face.Advance(c);
+        if (advance.has_value() != g.has_value() || (g && *advance != g->advance)) {
+            return "an advance that differs from the baked glyph's";
+        }
         if (!g) {
             if (c == '?') return "no '?' glyph after a load that checked for it";
             continue;

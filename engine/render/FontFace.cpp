@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_ADVANCES_H
 #include <hb.h>
 
 #include <cstring>
@@ -45,7 +46,7 @@ FontFace::FontFace(FontFile file, std::unique_ptr<Rasteriser> rasteriser)
 
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
+std::unique_ptr<FontFace> FontFace::Load(const std::string& path, float pixelsPerEm) {
     std::optional<FontFile> file = FontFile::Load(path);
     if (!file) return nullptr;
     const auto refuse = [&path](const std::string& why) {
@@ -72,11 +73,14 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
     if (!FT_IS_SCALABLE(face)) return refuse("it has no outlines");
     const int extent = face->ascender - face->descender;
     if (extent <= 0 || face->units_per_EM == 0) return refuse("its ascent and descent are wrong");
-    // Sized by ascent to descent, as the layout measures a line.
-    FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0,
-                            static_cast<FT_Long>(kBakePixels * 64.f), 0, 0};
+    // Sized by ascent to descent, as the layout measures a line, unless the em is given.
+    const bool byEm = pixelsPerEm > 0.f;
+    FT_Size_RequestRec size{byEm ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_REAL_DIM, 0,
+                            static_cast<FT_Long>((byEm ? pixelsPerEm : kBakePixels) * 64.f), 0, 0};
     if (FT_Request_Size(face, &size) != 0) return refuse("it cannot be scaled");
-    const float scale = kBakePixels / static_cast<float>(extent);
+    const float scale = byEm ? pixelsPerEm / static_cast<float>(face->units_per_EM)
+                             : kBakePixels / static_cast<float>(extent);
+    font->pixelsPerEm_ = scale * static_cast<float>(face->units_per_EM);
     ft.scale = scale;
     font->ascent_ = static_cast<float>(face->ascender) * scale;
     font->descent_ = static_cast<float>(face->descender) * scale;
@@ -144,14 +148,28 @@ void FontFace::Kern(uint32_t first, const std::vector<uint32_t>& next,
     }
 }
 
+bool FontFace::Has(uint32_t codepoint) const {
+    return FT_Get_Char_Index(rasteriser_->face, codepoint) != 0;
+}
+
+std::optional<float> FontFace::Advance(uint32_t codepoint) const {
+    const FT_Face face = rasteriser_->face;
+    const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    if (index == 0 && codepoint != ' ') return std::nullopt;
+    // In font units, so it is exactly the linear advance Bake reports, without loading.
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &units) != 0) return 0.f;
+    return static_cast<float>(units) * rasteriser_->scale;
+}
+
 std::optional<FontFace::Glyph> FontFace::Bake(uint32_t codepoint) {
     const FT_Face face = rasteriser_->face;
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);
     if (index == 0 && codepoint != ' ') return std::nullopt;
-    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return std::nullopt;
     Glyph g;
+    g.advance = Advance(codepoint).value_or(0.f);
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return g;
     const FT_GlyphSlot slot = face->glyph;
-    g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.f;
     // The field is made from the glyph's coverage bitmap: four times quicker than from the
     // outline, which would make the first screen wait, and as close to the browser build's.
     // An empty outline (a space) has no field, and a damaged or huge one is left blank.

@@ -28,8 +28,10 @@ class FontFace {
 
     // Reads and parses the font; null, after one error line naming the file (and marked
     // broken in Resources), when it cannot be read, is damaged or has no '?' to stand in
-    // for missing letters.
-    static std::unique_ptr<FontFace> Load(const std::string& path);
+    // for missing letters. It is scaled to kBakePixels from ascent to descent, or, given
+    // `pixelsPerEm`, to that em: a fallback takes the first font's em, so its letters
+    // match that font's in size whatever room its own ascent and descent leave.
+    static std::unique_ptr<FontFace> Load(const std::string& path, float pixelsPerEm = 0.f);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -39,6 +41,12 @@ class FontFace {
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }
     float lineGap() const { return lineGap_; }
+    float pixelsPerEm() const { return pixelsPerEm_; }
+    // Whether the font has a glyph of its own for the code point.
+    bool Has(uint32_t codepoint) const;
+    // The pen's advance past the code point's glyph in pixels, as Bake gives it; empty when
+    // the font has no glyph for it.
+    std::optional<float> Advance(uint32_t codepoint) const;
     // The advance adjustment of `first` before each of `next`, pixels: out[i] for next[i].
     void Kern(uint32_t first, const std::vector<uint32_t>& next, std::vector<float>& out) const;
     // Empty when the font has no glyph for the code point; a space bakes with no pixels.
@@ -51,7 +59,7 @@ class FontFace {
     FontFile file_;
     // Reads file_'s bytes in place, so it is declared after them and goes first.
     std::unique_ptr<Rasteriser> rasteriser_;
-    float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;
+    float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f, pixelsPerEm_ = 0.f;
 };
 
 }  // namespace engine

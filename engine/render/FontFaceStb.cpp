@@ -35,7 +35,7 @@ FontFace::FontFace(FontFile file, std::unique_ptr<Rasteriser> rasteriser)
 
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
+std::unique_ptr<FontFace> FontFace::Load(const std::string& path, float pixelsPerEm) {
     std::optional<FontFile> file = FontFile::Load(path);
     if (!file) return nullptr;
     const auto refuse = [&path](const std::string& why) {
@@ -52,7 +52,9 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
         return refuse("stb_truetype cannot read it");
     }
     if (stbtt_FindGlyphIndex(&tt.info, '?') == 0) return refuse("it has no '?' glyph");
-    tt.scale = stbtt_ScaleForPixelHeight(&tt.info, kBakePixels);
+    tt.scale = pixelsPerEm > 0.f ? stbtt_ScaleForMappingEmToPixels(&tt.info, pixelsPerEm)
+                                 : stbtt_ScaleForPixelHeight(&tt.info, kBakePixels);
+    font->pixelsPerEm_ = tt.scale / stbtt_ScaleForMappingEmToPixels(&tt.info, 1.f);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&tt.info, &ascent, &descent, &gap);
     font->ascent_ = static_cast<float>(ascent) * tt.scale;
@@ -69,6 +71,18 @@ void FontFace::Kern(uint32_t first, const std::vector<uint32_t>& next,
                                                     static_cast<int>(next[i]));
         out[i] = static_cast<float>(k) * rasteriser_->scale;
     }
+}
+
+bool FontFace::Has(uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&rasteriser_->info, static_cast<int>(codepoint)) != 0;
+}
+
+std::optional<float> FontFace::Advance(uint32_t codepoint) const {
+    const int index = stbtt_FindGlyphIndex(&rasteriser_->info, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != ' ') return std::nullopt;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&rasteriser_->info, index, &advance, &bearing);
+    return static_cast<float>(advance) * rasteriser_->scale;
 }
 
 std::optional<FontFace::Glyph> FontFace::Bake(uint32_t codepoint) {

@@ -2,8 +2,41 @@
 #include "engine/render/TextFit.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
+namespace {
+
+bool Within(uint32_t cp, uint32_t first, uint32_t last) {
+    return cp >= first && cp <= last;
+}
+
+bool Among(uint32_t cp, std::u32string_view marks) {
+    return marks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+// Letters of the scripts written without spaces: ideographs, kana, their punctuation and the
+// full-width forms. Hangul is written with spaces between words and breaks only there.
+bool WrittenWithoutSpaces(uint32_t cp) {
+    return Within(cp, 0x2E80, 0x2FFF) || Within(cp, 0x3000, 0x30FF) || Within(cp, 0x3190, 0x31FF) ||
+           Within(cp, 0x3400, 0x4DBF) || Within(cp, 0x4E00, 0x9FFF) || Within(cp, 0xF900, 0xFAFF) ||
+           Within(cp, 0xFF00, 0xFFEF) || Within(cp, 0x20000, 0x3FFFF);
+}
+
+// Marks that close what comes before them, and the small kana and the long-vowel mark that
+// belong to the letter before: none of them may start a line.
+bool Closing(uint32_t cp) {
+    return Among(cp,
+                 U"、。，．・：；？！ー）］｝」』】〕〉》〙〗〟～…"
+                 U"ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                 U")]},.!?:;%\u201D\u2019\u00BB");
+}
+
+bool Opening(uint32_t cp) {
+    return Among(cp, U"（［｛「『【〔〈《〘〖〝([{\u201C\u2018\u00AB");
+}
+
+}  // namespace
 
 uint32_t TextFit::NextCodepoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -35,9 +68,11 @@ void TextFit::BreakLines(std::string_view text, bool wrap, float maxWidth, const
     out.clear();
     constexpr std::size_t kNone = std::string_view::npos;
     std::size_t lineBegin = 0;
-    std::size_t lastSpace = kNone;
+    // The last place the line may end: where it ends there and where the next one begins
+    // (past the space a break at a space drops).
+    std::size_t breakEnd = kNone, breakNext = 0;
     float width = 0.f;
-    float widthAtSpace = 0.f;
+    float widthAtBreak = 0.f;
     uint32_t prev = 0;
     const auto widthOf = [&](std::size_t begin, std::size_t end) {
         float w = 0.f;
@@ -55,36 +90,47 @@ void TextFit::BreakLines(std::string_view text, bool wrap, float maxWidth, const
         if (cp == '\n') {
             out.push_back({lineBegin, at, width});
             lineBegin = i;
-            lastSpace = kNone;
+            breakEnd = kNone;
             width = 0.f;
             prev = 0;
             continue;
         }
+        if (at > lineBegin && cp != ' ' && prev != ' ' && BreaksBetween(prev, cp)) {
+            breakEnd = breakNext = at;
+            widthAtBreak = width;
+        }
         const float step = advance(prev, cp);
         if (wrap && cp != ' ' && width + step > maxWidth && at > lineBegin) {
-            if (lastSpace != kNone) {
-                // Break at the last space: it ends this line and belongs to neither.
-                out.push_back({lineBegin, lastSpace, widthAtSpace});
-                lineBegin = lastSpace + 1;
+            if (breakEnd != kNone) {
+                // Break at the last space (it ends this line and belongs to neither) or
+                // between the last two letters that allow it.
+                out.push_back({lineBegin, breakEnd, widthAtBreak});
+                lineBegin = breakNext;
             } else {
                 // One word wider than the box: cut it where it overflows.
                 out.push_back({lineBegin, at, width});
                 lineBegin = at;
                 if (cut) *cut = true;
             }
-            lastSpace = kNone;
+            breakEnd = kNone;
             width = widthOf(lineBegin, at);
             prev = 0;
             for (std::size_t k = lineBegin; k < at;) prev = NextCodepoint(text, k);
         }
         if (cp == ' ') {
-            lastSpace = at;
-            widthAtSpace = width;
+            breakEnd = at;
+            breakNext = at + 1;
+            widthAtBreak = width;
         }
         width += advance(prev, cp);
         prev = cp;
     }
     out.push_back({lineBegin, text.size(), width});
+}
+
+bool TextFit::BreaksBetween(uint32_t before, uint32_t after) {
+    if (Closing(after) || Opening(before)) return false;
+    return WrittenWithoutSpaces(before) || WrittenWithoutSpaces(after);
 }
 
 TextFit::Fit TextFit::Size(std::string_view text, float fontSize, bool wrap, glm::vec2 box,

@@ -1,7 +1,8 @@
 // How a text sits in its box, whatever draws it: lines broken at '\n' and, when the text
-// wraps, at spaces; and the one rule every text follows when its words do not fit: it wraps
-// where it may, then shrinks, down to kMinShare of its size. A text that would still be cut
-// at that size overflows its box (the renderer draws it cut; the overflow check fails).
+// wraps, at spaces or between CJK letters; and the one rule every text follows when its words
+// do not fit: it wraps where it may, then shrinks, down to kMinShare of its size. A text that would
+// still be cut at that size overflows its box (the renderer draws it cut; the overflow check
+// fails).
 #pragma once
 
 #include <cstddef>
@@ -30,10 +31,16 @@ class TextFit {
     // One UTF-8 code point from text[i], moving i past it; malformed bytes read as U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, std::size_t& i);
 
-    // The lines of `text` no wider than `maxWidth` (with `wrap`; '\n' always breaks). A word
-    // wider than the width is cut where it overflows, and `cut` (when given) is set.
+    // The lines of `text` no wider than `maxWidth` (with `wrap`; '\n' always breaks), broken
+    // at the last space or between two CJK letters where BreaksBetween allows. A word wider
+    // than the width is cut where it overflows, and `cut` (when given) is set.
     static void BreakLines(std::string_view text, bool wrap, float maxWidth, const Advance& advance,
                            std::vector<Line>& out, bool* cut = nullptr);
+
+    // Whether a line may end between `before` and `after` without a space: CJK scripts write
+    // no spaces, but a closing mark (。、！」) never starts a line and an opening one never
+    // ends it. Hangul is written with spaces and breaks only there.
+    static bool BreaksBetween(uint32_t before, uint32_t after);
 
     struct Fit {
         float size = 0.f;    // the size to draw at: `fontSize` or smaller

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -63,10 +64,10 @@ GlFont* GlRenderer::Font() {
     }
     if (font_ && font_->ready()) return font_.get();
     if (fontFailed_) return nullptr;
-    const std::string path = Fonts::DefaultPath();
+    const std::vector<std::string> paths = Fonts::Chain();
     auto font = std::make_unique<GlFont>();
-    if (path.empty() || !font->Load(path)) {
-        if (path.empty()) Log::Error("renderer: no font file found; text is not drawn");
+    if (paths.empty() || !font->Load(paths)) {
+        if (paths.empty()) Log::Error("renderer: no font file found; text is not drawn");
         fontFailed_ = true;
         return nullptr;
     }

@@ -1,19 +1,21 @@
 // Every text of every screen, in every shipped language, inside its box on the smallest
 // screens the game supports (the window's 360 x 472 and a 360 x 780 phone page): laid out by
 // the rule the renderer draws with (engine/render/TextFit: wrap where the box has room, then
-// shrink), with the game's font's own advances. A pseudo-language of accented texts 40 %
-// longer than the English proves the check finds texts that do not fit.
+// shrink), with the advances of the game's fonts as the renderer's chain picks them. A
+// pseudo-language of accented texts 40 % longer than the English proves the check finds texts that
+// do not fit.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/render/FontChain.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextFit.h"
 #include "engine/scene/Scene.h"
@@ -35,47 +37,35 @@ struct Screen {
 };
 constexpr Screen kScreens[] = {{360, 472}, {360, 780}};
 
-// The game's font as the renderer measures it: each glyph's advance, the stand-in's for a
-// letter the font lacks, and the font's kerning.
+// The game's fonts as the renderer measures them: each letter's advance from the first font
+// of the chain that has it (in the run's language's order), the stand-in's for a letter none
+// has, and the Latin font's kerning.
 class FontMeasure {
   public:
     FontMeasure() {
         const std::string saved = engine::Resources::root();
         engine::Resources::SetRoot(CRITTER_ASSET_DIR);
-        face_ = engine::FontFace::Load(std::string(CRITTER_ASSET_DIR) + "/font/Quicksand-Bold.ttf");
+        ok_ = engine::Fonts::Require(std::string(CRITTER_ASSET_DIR) + "/font");
         engine::Resources::SetRoot(saved);
     }
-    bool ok() const { return face_ != nullptr; }
+    ~FontMeasure() { engine::Fonts::SetLanguage(""); }
+    bool ok() const { return ok_; }
+    // Orders the chain for the run's language.
+    void Follow(const std::string& language) {
+        engine::Fonts::SetLanguage(language);
+        ok_ = ok_ && chain_.Load(engine::Fonts::Chain());
+    }
     float lineStep() const {
-        return (face_->ascent() - face_->descent() + face_->lineGap()) /
+        return (chain_.ascent() - chain_.descent() + chain_.lineGap()) /
                engine::FontFace::kBakePixels;
     }
     float Advance(uint32_t prev, uint32_t cp) {
-        float kern = 0.f;
-        if (prev) {
-            face_->Kern(prev, {cp}, kerns_);
-            kern = kerns_.empty() ? 0.f : kerns_[0];
-        }
-        return Glyph(cp) + kern;
+        return chain_.Find(cp).advance + chain_.Kern(prev, cp);
     }
-    const std::vector<uint32_t>& missing() const { return missing_; }
 
   private:
-    float Glyph(uint32_t cp) {
-        const auto it = advances_.find(cp);
-        if (it != advances_.end()) return it->second;
-        std::optional<engine::FontFace::Glyph> g = face_->Bake(cp);
-        if (!g) {
-            missing_.push_back(cp);
-            g = face_->Bake('?');
-        }
-        return advances_[cp] = g->advance;
-    }
-
-    std::unique_ptr<engine::FontFace> face_;
-    std::map<uint32_t, float> advances_;
-    std::vector<float> kerns_;
-    std::vector<uint32_t> missing_;
+    engine::FontChain chain_;
+    bool ok_ = false;
 };
 
 // The widest numbers the texts take: level 200, page 10 of 10.
@@ -176,6 +166,8 @@ TEST_F(TextOverflowTest, EveryTextOfEveryLanguageFitsItsBoxOnTheSmallestScreens)
         SCOPED_TRACE(code);
         engine::Resources::SetRoot(CRITTER_ASSET_DIR);
         ASSERT_TRUE(Catalogue::Load(code));
+        font_.Follow(code);
+        ASSERT_TRUE(font_.ok());
         for (const Screen screen : kScreens) {
             for (const Overflow& o : Overflows(font_, screen)) ADD_FAILURE() << o.where;
         }
@@ -184,6 +176,8 @@ TEST_F(TextOverflowTest, EveryTextOfEveryLanguageFitsItsBoxOnTheSmallestScreens)
 
 TEST_F(TextOverflowTest, TextsFortyPercentLongerThanTheEnglishAreFoundOverflowing) {
     Catalogue::Use(PseudoCatalogue(), "pseudo");
+    font_.Follow("pseudo");
+    ASSERT_TRUE(font_.ok());
     std::size_t overflowing = 0;
     for (const Screen screen : kScreens) overflowing += Overflows(font_, screen).size();
     EXPECT_GT(overflowing, 0u) << "the check passes texts 40 % longer than the English";

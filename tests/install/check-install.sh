@@ -64,6 +64,10 @@ for f in games/critter-link share/games/critter-link/manifest.txt \
   share/doc/critter-link/changelog.gz share/doc/critter-link/licenses/Apache-2.0.txt; do
   [ -s "$prefix/$f" ] || fail "$f is missing from the installed tree"
 done
+# Every font the game draws with, the subset ones as copies.
+while read -r f _; do
+  [ -s "$assets/font/$f" ] || fail "font/$f, listed in font/fonts.txt, is missing from the installed tree"
+done <"$assets/font/fonts.txt"
 for d in Images1 Images2 icons ui sounds; do
   [ -n "$(ls -A "$assets/$d" 2>/dev/null)" ] || fail "share/games/critter-link/$d is empty"
 done
