@@ -8,7 +8,6 @@
 
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,16 @@ class FontMeasure {
 
 // The widest numbers the texts take: level 200, page 10 of 10.
 std::string WithWidestNumbers(const std::string& text) {
-    return std::regex_replace(text, std::regex("[0-9]+"), "200");
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (!digit) {
+            out += text[i];
+        } else if (i == 0 || text[i - 1] < '0' || text[i - 1] > '9') {
+            out += "200";
+        }
+    }
+    return out;
 }
 
 // Accented letters and 40 % more of them, placeholders and line breaks kept.
