@@ -53,6 +53,10 @@ try {
                 lcpMs: lcp.numericValue ?? null,
                 lcpError: lcp.errorMessage ?? null,
                 fcpMs: audit('first-contentful-paint').numericValue,
+                speedIndexMs: audit('speed-index').numericValue,
+                // Each metric's own score, which the Performance score weighs.
+                metricScores: Object.fromEntries(['first-contentful-paint', 'speed-index', 'largest-contentful-paint',
+                    'total-blocking-time', 'cumulative-layout-shift'].map((id) => [id, audit(id).score])),
                 lcpElement: audit('largest-contentful-paint-element')?.details?.items?.[0]?.items?.[0]?.node?.snippet ?? null,
                 longTasks: (audit('long-tasks')?.details?.items ?? []).slice(0, 5).map((t) => [t.url, Math.round(t.duration)]),
                 runtimeError: lhr.runtimeError?.code ?? null,
