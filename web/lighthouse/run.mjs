@@ -57,7 +57,7 @@ try {
                 // Each metric's own score, which the Performance score weighs.
                 metricScores: Object.fromEntries(['first-contentful-paint', 'speed-index', 'largest-contentful-paint',
                     'total-blocking-time', 'cumulative-layout-shift'].map((id) => [id, audit(id).score])),
-                lcpElement: audit('largest-contentful-paint-element')?.details?.items?.[0]?.items?.[0]?.node?.snippet ?? null,
+                lcpElement: JSON.stringify(audit('largest-contentful-paint-element')?.details?.items?.[0]?.items?.[0]?.node?.snippet ?? audit('largest-contentful-paint-element')?.details ?? null).slice(0, 300),
                 longTasks: (audit('long-tasks')?.details?.items ?? []).slice(0, 5).map((t) => [t.url, Math.round(t.duration)]),
                 runtimeError: lhr.runtimeError?.code ?? null,
             };
