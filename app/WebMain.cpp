@@ -2,8 +2,8 @@
 // frame at a time to the page's animation callback, at most 60 a second whatever the
 // display's rate. main() opens the window and returns; the scene is built in the next
 // animation frame and first drawn in the one after, so a slow phone's start is three
-// shorter tasks, not one long one that holds up every input. Everything the
-// frames use lives on the heap for as long as the page. The board pictures arrive behind the home
+// shorter tasks, not one long one that holds up every input. Everything the frames use
+// lives on the heap for as long as the page. The board pictures arrive behind the home
 // screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
 //
 // For the page's test the game also answers three calls: critter_web_probe (the state, where
