@@ -81,7 +81,7 @@ engine::RunDesc DesktopRun::Describe() {
     return desc;
 }
 
-bool DesktopRun::Start() {
+bool DesktopRun::OpenWindow() {
     engine::GlfwWindow::Config config;
     config.width = options_.width;
     config.height = options_.height;
@@ -93,7 +93,11 @@ bool DesktopRun::Start() {
     backend_ = engine::WindowBackend::Open(config);
     if (!backend_) return false;
     if (!options_.screenshotPath.empty()) backend_->CaptureLastFrameTo(options_.screenshotPath);
+    return true;
+}
 
+bool DesktopRun::StartScene() {
+    if (!backend_) return false;
     if (options_.autoplay) player_.emplace(options_, ScreenAutoplay::Hooks{});
     loop_.emplace(*backend_, Describe());
     loop_->Start();

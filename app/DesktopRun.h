@@ -36,7 +36,12 @@ class DesktopRun {
         onEvent_ = std::move(handler);
     }
     // False (after an error line) when there is no window to run in.
-    bool Start();
+    bool Start() { return OpenWindow() && StartScene(); }
+    // Start in two steps, for a caller that must not block between them (a browser page
+    // hands each to a frame of its own): the window, its context and the sound device; then
+    // the scene. StartScene is false when the --trace file cannot be opened.
+    bool OpenWindow();
+    bool StartScene();
     // One frame of the run loop. False once the run is over (window closed, quit, frame
     // limit).
     bool RunOneFrame();

@@ -1,6 +1,8 @@
 // critter-link in the browser: sets up prefs, log and random generator, then hands one
 // frame at a time to the page's animation callback, at most 60 a second whatever the
-// display's rate. main() returns before the first frame, so everything the frames use
+// display's rate. main() opens the window and returns; the scene is built in the next
+// animation frame and first drawn in the one after, so a slow phone's start is three
+// shorter tasks, not one long one that holds up every input. Everything the frames use
 // lives on the heap for as long as the page. The board pictures arrive behind the home
 // screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
 //
@@ -70,6 +72,7 @@ struct WebApp {
     double frameMsSum = 0.0;
     double frameMsMax = 0.0;
     int framesMeasured = 0;
+    bool sceneStarted = false;
     bool shownFirst = false;
     bool picturesIn = false;
     bool askedToKeep = false;  // once a level is won, once a visit
@@ -88,8 +91,15 @@ void LogRemovals(WebApp& app) {
                       std::to_string(rules.winValue));
 }
 
+void StartScene(WebApp& app);
+
 void Frame(void* arg) {
     WebApp& app = *static_cast<WebApp*>(arg);
+    if (!app.sceneStarted) {
+        app.sceneStarted = true;
+        StartScene(app);
+        return;
+    }
     const double t0 = emscripten_get_now();
     // A little early still counts, so a 60 Hz display never drops one to jitter; falling
     // behind by more than a frame starts the count again instead of rushing to catch up.
@@ -184,6 +194,14 @@ const char* StateName(game::MainState::State s) {
     return "?";
 }
 
+void StartScene(WebApp& app) {
+    // With no --trace file to open, building the scene cannot fail.
+    app.run.StartScene();
+    if (game::MainCanvas* canvas = game::MainCanvas::Main())
+        DropExit(*canvas->startGameScript->node());
+    engine::WebPage::Install([] { return game::MainState::state == game::MainState::State::Home; });
+}
+
 }  // namespace
 
 extern "C" {
@@ -264,17 +282,14 @@ int main() {
         engine::PrefsStore::Current().Flush();
         if (game::MainCanvas* canvas = game::MainCanvas::Main()) canvas->Reset(false);
     });
-    if (!g_app->run.Start()) {
-        // On the web the only thing Start waits on is the context; the page says so to
-        // the player, who would otherwise watch a full loading bar forever.
+    if (!g_app->run.OpenWindow()) {
+        // On the web the only thing the window waits on is the context; the page says so
+        // to the player, who would otherwise watch a full loading bar forever.
         engine::Log::Error("critter-web: no WebGL 2 context; the game cannot start here");
         engine::WebPage::NoWebGl2();
         return 1;
     }
     g_app->picturesIn = !picturesLater;
-    if (game::MainCanvas* canvas = game::MainCanvas::Main())
-        DropExit(*canvas->startGameScript->node());
-    engine::WebPage::Install([] { return game::MainState::state == game::MainState::State::Home; });
     // 0 frames per second: the browser's animation frames drive the loop, Frame paces it.
     emscripten_set_main_loop_arg(Frame, g_app, 0, 0);
     return 0;

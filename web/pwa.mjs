@@ -71,13 +71,33 @@ const manifest = {
 };
 fs.writeFileSync(path.join(dir, 'manifest.webmanifest'), `${JSON.stringify(manifest, null, 2)}\n`);
 
-// The build id: the page's bytes, so an unchanged rebuild keeps its cache and any change
-// gets a cache of its own.
+// The build id: the page's bytes (the page's as they stand before the table below goes in,
+// which follows from the rest), so an unchanged rebuild keeps its cache and any change gets
+// a cache of its own.
 const hash = crypto.createHash('sha256');
 for (const f of [...PAGE, ...fs.readdirSync(path.join(dir, 'icons')).sort().map((i) => `icons/${i}`)]) {
     hash.update(f).update(fs.readFileSync(path.join(dir, f)));
 }
 const buildId = hash.digest('hex').slice(0, 12);
+const cacheId = `critter-link-${buildId}`;
+
+// The files the page downloads itself, each with the revision the worker precaches it under
+// (Workbox's: the MD5 of its bytes) and the SHA-256 the page checks: the page hands the copies
+// it already has to the worker's cache, so a first visit downloads the site once, and only
+// bytes that are this build's, so a host's max-age can never slip the last build's in.
+const FETCHED = BUILT.filter((f) => f !== 'critter-link.html');
+const TABLE = '{/* the files the worker can take from the page */}';
+if (page.split(TABLE).length !== 2) fail(`critter-link.html does not hold ${TABLE} once`);
+const revisions = {};
+for (const f of FETCHED) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    revisions[f] = {
+        revision: crypto.createHash('md5').update(bytes).digest('hex'),
+        sha256: crypto.createHash('sha256').update(bytes).digest('hex'),
+    };
+}
+const pagePath = path.join(dir, 'critter-link.html');
+fs.writeFileSync(pagePath, fs.readFileSync(pagePath, 'utf8').replace(TABLE, JSON.stringify({ cacheId, files: revisions })));
 
 // No skipWaiting or clientsClaim: a page keeps the build it started with, and a new build's
 // worker takes over when the app is next launched, so no running level ever mixes two
@@ -86,7 +106,7 @@ const { count, size, warnings } = await generateSW({
     globDirectory: dir,
     globPatterns: [...PAGE, 'icons/*.png'],
     swDest: path.join(dir, 'sw.js'),
-    cacheId: `critter-link-${buildId}`,
+    cacheId,
     cleanupOutdatedCaches: true,
     directoryIndex: 'critter-link.html',
     navigateFallback: 'critter-link.html',
@@ -99,6 +119,12 @@ const { count, size, warnings } = await generateSW({
     // a host that sends a max-age can never put the last build's files in this build's cache.
 });
 for (const w of warnings) console.warn(`critter web app: workbox: ${w}`);
+// The page's copies are only taken if they sit under the very keys the worker looks up.
+const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+for (const [f, { revision }] of Object.entries(revisions)) {
+    if (!worker.includes(`{url:"${f}",revision:"${revision}"}`)) fail(`sw.js does not precache ${f} as revision ${revision}`);
+}
+if (!worker.includes(`prefix:"${cacheId}"`)) fail(`sw.js does not name its cache after ${cacheId}`);
 
 for (const f of [...PAGE, 'sw.js']) {
     const bytes = fs.readFileSync(path.join(dir, f));

@@ -10,15 +10,20 @@
 namespace engine {
 namespace {
 
-// A throwaway context asks, so the game's own context keeps no extension it does not use.
+// The page asks a worker's offscreen context while the downloads run (Module.webglRenderer),
+// as making a context costs a long task on a slow phone. Where it could not, a throwaway
+// context asks here, so the game's own context keeps no extension it does not use.
 // clang-format off
 EM_JS(int, critter_webgl_is_software, (), {
-    var gl = document.createElement("canvas").getContext("webgl2");
-    if (!gl) return 0;
-    var info = gl.getExtension("WEBGL_debug_renderer_info");
-    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    var lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
+    var name = Module["webglRenderer"];
+    if (typeof name !== "string") {
+        var gl = document.createElement("canvas").getContext("webgl2");
+        if (!gl) return 0;
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        var lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+    }
     return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
 });
 // clang-format on

@@ -1,7 +1,8 @@
 // The board pictures of the browser build, which arrive after the first frame: their names
 // and sizes are known at start-up, their pixels come with a second package the page loads
-// behind the home screen. Until they are in, the canvas takes no presses, so no level can
-// open on pictures that are not there; a package that fails to come is the page's to
+// behind the home screen. Until they are in, a tap shows its press but acts only once they
+// are (WebPointer's hold), so no level can open on pictures that are not there and no tap
+// is lost; a package that fails to come is the page's to
 // retry (its card covers the held canvas), and the hold ends whenever the files arrive.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/scene/Input.h"
+#include "engine/services/Log.h"
 #include "platform/web/WebCanvas.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ namespace {
 
 WebPointer::Sink g_sink;
 bool g_held = false;
+// A tap made while held: its press went to the game (the button shows it), its release waits
+// here for the hold to end, and until then no other press is taken.
+bool g_releaseKept = false;
+glm::vec2 g_keptAt{0.f};
 // The finger being followed; a second finger ends its press without a tap, so a pinch
 // selects nothing.
 bool g_fingerDown = false;
@@ -37,6 +42,21 @@ const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
         if (t.isChanged && t.identifier == g_finger) return &t;
     }
     return nullptr;
+}
+
+// Presses are refused while a held tap waits for its release.
+bool Refused() {
+    return g_held && g_releaseKept;
+}
+
+void HandOnRelease(glm::vec2 px) {
+    if (g_held) {
+        g_releaseKept = true;
+        g_keptAt = px;
+        Log::Info("critter-web: press kept until the pictures are in");
+        return;
+    }
+    if (g_sink) g_sink(false, px);
 }
 
 void HandOnPress() {
@@ -85,7 +105,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
             g_waitAllUp = true;
             return EM_TRUE;
         }
-        if (!first || g_held || g_waitAllUp) return EM_TRUE;
+        if (!first || Refused() || g_waitAllUp) return EM_TRUE;
         g_fingerDown = true;
         g_finger = first->identifier;
         g_pressAt = ToPixels(first->targetX, first->targetY);
@@ -107,7 +127,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     Input::SetPointerPosition(p);
     if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return EM_TRUE;
     g_fingerDown = false;
-    if (g_sink) g_sink(false, p);
+    HandOnRelease(p);
     return EM_TRUE;
 }
 
@@ -123,7 +143,7 @@ bool g_mouseDown = false;
 // must land on the canvas; the moves and the release are followed on the whole window, so a
 // drag that leaves the canvas still ends where the button comes up.
 EM_BOOL OnCanvasMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-    if (g_held || g_fingerDown || g_mouseDown || e->button != 0) return EM_FALSE;
+    if (Refused() || g_fingerDown || g_mouseDown || e->button != 0) return EM_FALSE;
     g_mouseDown = true;
     const glm::vec2 p = ToPixels(e->targetX, e->targetY);
     Input::SetPointerPosition(p);
@@ -139,7 +159,7 @@ EM_BOOL OnWindowMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Input::SetPointerPosition(p);
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         g_mouseDown = false;
-        if (g_sink) g_sink(false, p);
+        HandOnRelease(p);
     }
     return EM_TRUE;
 }
@@ -148,6 +168,10 @@ EM_BOOL OnWindowMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 void WebPointer::Hold(bool held) {
     g_held = held;
+    if (held || !g_releaseKept) return;
+    g_releaseKept = false;
+    Input::SetPointerPosition(g_keptAt);
+    if (g_sink) g_sink(false, g_keptAt);
 }
 
 void WebPointer::Attach(Sink sink) {

@@ -18,7 +18,9 @@ class WebPointer {
     // Registers the canvas's touch and mouse callbacks; drags update Input's pointer
     // position. One sink at a time; a new Attach replaces it.
     static void Attach(Sink sink);
-    // While held, new presses are ignored (one in progress runs to its release).
+    // While held, a tap's press goes through, so what it lands on shows the press, but its
+    // release is kept and handed on when the hold ends; until then later presses are
+    // ignored. Nothing the tap reaches acts before the hold ends, and the tap is not lost.
     static void Hold(bool held);
 };
 
