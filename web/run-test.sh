@@ -4,9 +4,9 @@
 # installs the browser drivers there from web/package-lock.json, and runs one of its tests on
 # the page (the web build installs its own tools from web/tools). Tests started together take
 # turns at the build and the install, then run side by side on the one built site. play,
-# update and failure run in Chromium; firefox and webkit run the play test's core in that
+# update, failure, held-tap and first-visit run in Chromium; firefox and webkit run the play test's core in that
 # engine, whose BROWSER may be "-" for the one on PATH (MiniBrowser: WebKitGTK's own).
-#   web/run-test.sh play|update|failure CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
+#   web/run-test.sh play|update|failure|held-tap|first-visit CHROMIUM OUT_DIR    (CRITTER_WEB_BUILD_DIR overrides build/web)
 #   web/run-test.sh firefox|webkit BROWSER|- OUT_DIR
 set -euo pipefail
 test=$1
@@ -38,10 +38,10 @@ flock -u 9
 exec 9>&-
 export NODE_PATH=$npm_dir/node_modules
 case "$test" in
-  play | update | failure) exec node "web/$test-test.mjs" --dir "$build" --out "$out" --chromium "$browser" ;;
+  play | update | failure | held-tap | first-visit) exec node "web/$test-test.mjs" --dir "$build" --out "$out" --chromium "$browser" ;;
   firefox | webkit)
     given=()
     [ "$browser" = - ] || given=(--browser "$browser")
     exec node web/engine-test.mjs --engine "$test" --dir "$build" --out "$out" "${given[@]}" ;;
-  *) echo "run-test.sh: no test \"$test\" (play, update, failure, firefox, webkit)" >&2; exit 2 ;;
+  *) echo "run-test.sh: no test \"$test\" (play, update, failure, held-tap, first-visit, firefox, webkit)" >&2; exit 2 ;;
 esac
