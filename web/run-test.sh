@@ -38,10 +38,10 @@ flock -u 9
 exec 9>&-
 export NODE_PATH=$npm_dir/node_modules
 case "$test" in
-  play | update | failure) exec node "web/$test-test.mjs" --dir "$build" --out "$out" --chromium "$browser" ;;
+  play | update | failure | first-visit | held-tap) exec node "web/$test-test.mjs" --dir "$build" --out "$out" --chromium "$browser" ;;
   firefox | webkit)
     given=()
     [ "$browser" = - ] || given=(--browser "$browser")
     exec node web/engine-test.mjs --engine "$test" --dir "$build" --out "$out" "${given[@]}" ;;
-  *) echo "run-test.sh: no test \"$test\" (play, update, failure, firefox, webkit)" >&2; exit 2 ;;
+  *) echo "run-test.sh: no test \"$test\" (play, update, failure, first-visit, held-tap, firefox, webkit)" >&2; exit 2 ;;
 esac
