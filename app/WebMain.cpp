@@ -4,7 +4,8 @@
 // animation frame and first drawn in the one after, so a slow phone's start is three
 // shorter tasks, not one long one that holds up every input. Everything the frames use
 // lives on the heap for as long as the page. The board pictures arrive behind the home
-// screen (WebPictures); a hidden page is the run's Hidden event (WebPage, AwayFromGame).
+// screen (WebPictures), the music behind them (SceneClips); a hidden page is the run's Hidden event
+// (WebPage, AwayFromGame).
 //
 // For the page's test the game also answers three calls: critter_web_probe (the state, where
 // things show in CSS pixels, whether a press is held), critter_web_next_tap (the next tile a
@@ -50,6 +51,7 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPictures.h"
 #include "platform/web/WebPrefs.h"
+#include "scene/SceneClips.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ struct WebApp {
     bool sceneStarted = false;
     bool shownFirst = false;
     bool picturesIn = false;
+    bool musicIn = false;      // its package follows the pictures'
     bool askedToKeep = false;  // once a level is won, once a visit
     double nextFrameAt = 0.0;  // ms, emscripten_get_now's clock
 };
@@ -106,6 +109,10 @@ void Frame(void* arg) {
     if (t0 < app.nextFrameAt - 2.0) return;
     app.nextFrameAt = t0 > app.nextFrameAt + kFrameMs ? t0 + kFrameMs : app.nextFrameAt + kFrameMs;
     if (!app.picturesIn) app.picturesIn = engine::WebPictures::Poll();
+    if (!app.musicIn && game::SceneClips::PollMusic()) {
+        app.musicIn = true;
+        engine::WebPage::MusicIn();
+    }
     app.run.RunOneFrame();
     const double ms = emscripten_get_now() - t0;
     app.frameMsSum += ms;
@@ -272,6 +279,7 @@ int main() {
     engine::Catalogue::Load(emscripten_run_script_string("Module.language || 'en'"));
     engine::Fonts::SetLanguage(engine::Catalogue::language());
     const bool picturesLater = engine::WebPictures::Announce(kAssetRoot);
+    game::SceneClips::SetMusicLater(true);
     game::CommandLine::Options options;
     g_app = new WebApp(options);
     engine::PrefsStore::Install(&g_app->prefs);

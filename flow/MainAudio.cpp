@@ -25,9 +25,14 @@ void MainAudio::Start() {
 // The screen root starts after this component and applies the stored switches only once
 // its preload is done, tens of milliseconds later: music begun in Start would be heard at
 // full volume for that long whatever was stored. Begun here, in the same first frame
-// after every Start, it plays from its first sample at the volume the switches left.
+// after every Start, it plays from its first sample at the volume the switches left. A
+// music still on its way (the browser brings it after the first frame) has a clip without
+// samples: it stays pending and begins in the first frame it has them, at the volume the
+// switches have left by then.
 void MainAudio::Update() {
     if (!musicPending_) return;
+    const engine::AudioSource* music = SourceOf(TypeAudio::SoundBG);
+    if (music->clip && music->clip->samples.empty()) return;
     musicPending_ = false;
     PlaySound(TypeAudio::SoundBG);
 }
@@ -71,6 +76,7 @@ void MainAudio::MuteMusic(bool bol) {
 }
 
 void MainAudio::StopBGSound() {
+    musicPending_ = false;
     if (engine::AudioSource* music = SourceOf(TypeAudio::SoundBG)) music->Stop();
 }
 

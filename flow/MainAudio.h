@@ -42,7 +42,8 @@ class MainAudio : public engine::Component {
 
   protected:
     void Awake() override;
-    // Sets the music looping at its volume; it begins in the first Update.
+    // Sets the music looping at its volume; it begins in the first Update its clip has
+    // samples in.
     void Start() override;
     void Update() override;
 
@@ -51,7 +52,7 @@ class MainAudio : public engine::Component {
     engine::AudioSource* SourceOf(TypeAudio type) const;
 
     static inline MainAudio* main = nullptr;
-    bool musicPending_ = false;  // set by Start, played by the first Update
+    bool musicPending_ = false;  // set by Start, played by the first Update with samples
 };
 
 }  // namespace game

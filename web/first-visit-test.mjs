@@ -1,6 +1,6 @@
 // A first visit downloads the site once: the page is played up to the point where its service
 // worker holds the site for offline play, and the server, counting the bodies it sends, must
-// have sent each of the page's own downloads (module, code, data, pictures, font) exactly once,
+// have sent each of the page's own downloads (module, code, data, pictures, music, font) exactly once,
 // the worker taking the page's copies; the worker's cache must hold each of them with the
 // build's bytes.
 //   node web/first-visit-test.mjs --dir BUILD_DIR --out DIR [--chromium PATH]
@@ -14,7 +14,8 @@ const args = parseArgs(process.argv);
 const dir = path.resolve(args.dir ?? 'build/web');
 
 // What the page itself downloads before its worker is registered.
-const OWN = ['critter-link.js', 'critter-link.wasm', 'critter-link.data', 'pictures.js', 'pictures.data', 'Quicksand-Bold.ttf'];
+const OWN = ['critter-link.js', 'critter-link.wasm', 'critter-link.data', 'pictures.js', 'pictures.data', 'music.js',
+    'music.data', 'Quicksand-Bold.ttf'];
 
 const { server, url } = await serve(dir);
 const bodies = {};

@@ -1,5 +1,6 @@
 // Splits the build's assets for the page into what the home screen needs (core/, packed with
-// the module) and the board pictures that load behind the home screen (later/), with every
+// the module), the board pictures that load behind the home screen (later/) and the music
+// that loads behind them (music/: it cannot play before the player's first tap), with every
 // PNG palette-quantised by pngquant: the page's bytes are mostly pictures, and on a phone's
 // network they are most of the wait.
 //
@@ -7,7 +8,7 @@
 //
 // core/deferred.txt lists the later pictures ("Images1/00-cat 256 256" per line), so the game
 // knows their names and sizes before their pixels arrive; core/manifest.txt lists the files
-// of both as they were shrunk (both are unpacked into one asset folder), for the game's check.
+// of all three as they were shrunk (all are unpacked into one asset folder), for the game's check.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -16,6 +17,8 @@ import { manifestLines, writeManifest } from '../assets/manifest.mjs';
 
 // The picture sets the board shows; nothing before the first level needs them.
 const LATER = ['Images1', 'Images2'];
+// The music's file, moved out of the sounds into a package of its own.
+const MUSIC = 'sounds/SoundBG.ogg';
 // The desktop's window and launcher icon; the page has its own (assets/webicons.mjs).
 const LEFT_OUT = ['app-icon'];
 // Quality floors and targets: the tiles show their pictures at about half size even at a
@@ -45,6 +48,7 @@ function pngSize(file) {
 fs.rmSync(args.out, { recursive: true, force: true });
 const core = path.join(args.out, 'core');
 const later = path.join(args.out, 'later');
+const music = path.join(args.out, 'music');
 fs.mkdirSync(core, { recursive: true });
 fs.mkdirSync(later, { recursive: true });
 for (const entry of fs.readdirSync(args.assets, { withFileTypes: true })) {
@@ -52,6 +56,9 @@ for (const entry of fs.readdirSync(args.assets, { withFileTypes: true })) {
     const into = LATER.includes(entry.name) ? later : core;
     fs.cpSync(path.join(args.assets, entry.name), path.join(into, entry.name), { recursive: true });
 }
+if (!fs.existsSync(path.join(core, MUSIC))) fail(`no ${MUSIC} in ${args.assets}`);
+fs.mkdirSync(path.join(music, path.dirname(MUSIC)), { recursive: true });
+fs.renameSync(path.join(core, MUSIC), path.join(music, MUSIC));
 
 // One pngquant per folder, overwriting in place (it spreads over the cores itself); a
 // picture it cannot shrink below its quality floor stays as it was (exit status 98 or 99).
@@ -77,7 +84,7 @@ for (const folder of LATER) {
 }
 fs.writeFileSync(path.join(core, 'deferred.txt'), `${lines.join('\n')}\n`);
 try {
-    writeManifest(core, [], manifestLines(later));
+    writeManifest(core, [], [...manifestLines(later), ...manifestLines(music)]);
 } catch (e) {
     fail(e.message);
 }
@@ -85,5 +92,5 @@ const bytes = (dir) => fs.readdirSync(dir, { recursive: true }).reduce((n, f) =>
     const st = fs.statSync(path.join(dir, f));
     return st.isFile() ? n + st.size : n;
 }, 0);
-fs.writeFileSync(path.join(args.out, '.stamp'), `${JSON.stringify({ core: bytes(core), later: bytes(later) })}\n`);
-console.log(`critter web assets: core ${bytes(core)} bytes, later ${bytes(later)} bytes`);
+fs.writeFileSync(path.join(args.out, '.stamp'), `${JSON.stringify({ core: bytes(core), later: bytes(later), music: bytes(music) })}\n`);
+console.log(`critter web assets: core ${bytes(core)} bytes, later ${bytes(later)} bytes, music ${bytes(music)} bytes`);

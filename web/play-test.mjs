@@ -119,6 +119,12 @@ try {
             fail(`a tap left the home screen before the board pictures were in: ${JSON.stringify(p)}`);
         }
         await log.waitFor(/critter-web: pictures in/, 30000);
+        // The music comes last, in a package of its own, and is not in the first one.
+        await log.waitFor(/critter-web: music in/, 30000);
+        const order = ['first frame', 'pictures in', 'music in'].map((w) => log.lines.findIndex((l) => l.includes(`critter-web: ${w}`)));
+        if (!(order[0] < order[1] && order[1] < order[2])) fail(`the music did not come after the first frame and the pictures: ${order}`);
+        const music = fs.readFileSync(path.join(dir, 'web-assets', 'music', 'sounds', 'SoundBG.ogg'));
+        if (fs.readFileSync(path.join(dir, 'site', 'critter-link.data')).includes(music)) fail('the first package holds the music');
         await context.close();
     }
 
@@ -129,6 +135,9 @@ try {
     const cdp = await context.newCDPSession(page);
     await page.goto(url);
     await log.waitFor(/critter-web: first frame/);
+    // Before the test's first look into the page: Chromium counts each of its evaluations as
+    // the player's activation, and music begun after one would start its sound with no tap.
+    await log.waitFor(/critter-web: music in/, 30000);
     const canvas = await page.evaluate(() => {
         const c = document.getElementById('canvas');
         const r = c.getBoundingClientRect();
@@ -195,6 +204,11 @@ try {
 
     await tap(page, p.play, 'the play button');
     await log.waitFor(/critter-web: audio running/, 10000);
+    // The music, arrived behind the pictures, loops: a playing, looping source holding
+    // a clip far longer than any effect.
+    await page.waitForFunction(() => Object.values(AL.contexts).filter(Boolean).flatMap((c) => Object.values(c.sources))
+        .some((src) => src.state === 0x1012 && src.looping && src.bufQueue.some((b) => b.audioBuf && b.audioBuf.duration > 10)),
+    null, { timeout: 10000 }).catch(() => fail('the music does not play once it is in'));
     p = await until(page, 'the level selection', (q) => q.state === 'Select' && !q.fading && q.cell);
     await tap(page, p.cell, 'the open level cell');
     p = await until(page, 'the level to open for taps', (q) => q.state === 'Ingame' && q.allowButton && !q.fading);
@@ -553,6 +567,25 @@ try {
         if (went.length) fail(`the page used a changed ${name}: ${went.join('; ')}`);
         await bpage.screenshot({ path: path.join(out, `refused-${name.replace('.', '-')}.png`) });
         await bad.close();
+    }
+
+    // --- the music's package refused: the game plays on silently, with no card and one line
+    {
+        const quiet = await browser.newContext(phone);
+        await quiet.route('**/music.data', (route) => route.abort());
+        const qpage = await quiet.newPage();
+        const qlog = watch(qpage);
+        await qpage.goto(url);
+        await qlog.waitFor(/critter-web: no music/, 30000);
+        const q = await until(qpage, 'the home screen without music', (x) => x.state === 'Home' && !x.fading && x.play, 10000);
+        await tap(qpage, q.play, 'the play button without music');
+        await until(qpage, 'the level selection without music', (x) => x.state === 'Select' && !x.fading, 10000);
+        const card = await qpage.evaluate(() => !document.getElementById('failure').hidden);
+        const said = qlog.warnings.filter((l) => !/AudioContext|Failed to load resource/.test(l));
+        if (card || said.length !== 1 || !/no music/.test(said[0])) {
+            fail(`a failed music download is not one quiet line: card ${card}, ${JSON.stringify(said)}`);
+        }
+        await quiet.close();
     }
 
     // --- a landscape desktop: the pause card's shade reaches over the bars beside the

@@ -31,7 +31,7 @@ const { generateSW } = require('workbox-build');
 // Everything the page loads (the cards' font too); the service worker holds exactly these
 // and the icons.
 const BUILT = ['critter-link.html', 'critter-link.js', 'critter-link.wasm', 'critter-link.data',
-    'pictures.js', 'pictures.data', 'Quicksand-Bold.ttf'];
+    'pictures.js', 'pictures.data', 'music.js', 'music.data', 'Quicksand-Bold.ttf'];
 const PAGE = [...BUILT, 'manifest.webmanifest'];
 fs.rmSync(dir, { recursive: true, force: true });
 fs.mkdirSync(dir, { recursive: true });

@@ -119,6 +119,10 @@ EM_JS(void, critter_page_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
 
+EM_JS(void, critter_page_music_in, (), {
+    if (Module["onMusicReady"]) Module["onMusicReady"]();
+});
+
 EM_JS(void, critter_page_no_webgl2, (), {
     if (Module["onNoWebGL2"]) Module["onNoWebGL2"]();
 });
@@ -139,6 +143,10 @@ void WebPage::Install(std::function<bool()> backLeaves) {
 
 void WebPage::FirstFrameShown() {
     critter_page_first_frame();
+}
+
+void WebPage::MusicIn() {
+    critter_page_music_in();
 }
 
 void WebPage::NoWebGl2() {

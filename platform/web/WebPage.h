@@ -1,8 +1,9 @@
 // What the page adds around the game: sound that starts with the first tap and stops while
 // the page is hidden, the browser's back (Android's back key) as the game's back key except
 // on the home screen, where it leaves the site, a phone on its side (the page's turn card)
-// taken as a hidden page, word to the page when the first frame is up or when there is no
-// WebGL 2 to draw it with, and the shade behind a card over the bars beside the canvas.
+// taken as a hidden page, word to the page when the first frame is up, when the music is in
+// or when there is no WebGL 2 to draw it with, and the shade behind a card over the bars beside the
+// canvas.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,8 @@ class WebPage {
     static void Install(std::function<bool()> backLeaves);
     // Tells the page the first frame is drawn (it hides its loading screen).
     static void FirstFrameShown();
+    // Tells the page the music's package is in the game's hands (the last of its downloads).
+    static void MusicIn();
     // Tells the page the game cannot start for want of a WebGL 2 context (it shows its
     // card with a Retry).
     static void NoWebGl2();

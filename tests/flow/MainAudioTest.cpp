@@ -203,3 +203,48 @@ TEST_F(MainAudioTest, PlaysTheGeneratedClipsUnderTheirOwnNames) {
 }
 
 }  // namespace
+
+// The browser brings the music after the first frame: its clip is there, empty, from the
+// start, and is filled in place when the file arrives.
+TEST_F(MainAudioTest, MusicStillOnItsWayBeginsInTheFirstFrameItHasSamplesAtTheSwitchesVolume) {
+    const struct {
+        const char* name;
+        bool musicOn;
+        float volume;
+    } cases[] = {{"music on", true, 0.65f}, {"music off", false, 0.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.emplace();
+        dev.ClearPlays();
+        engine::AudioClip late;
+        late.name = "late";
+        MainAudio& audio = Build({{TypeAudio::SoundTrue, &chime}, {TypeAudio::SoundBG, &late}});
+        Step(30);
+        EXPECT_TRUE(dev.plays().empty());  // nothing to play yet, and not forgotten
+        audio.MuteMusic(c.musicOn);
+        late = Clip("late", 4.0);
+        Step();
+        ASSERT_EQ(dev.plays().size(), 1u);
+        EXPECT_EQ(dev.plays().front().clip, "late");
+        EXPECT_TRUE(dev.plays().front().loop);
+        EXPECT_FLOAT_EQ(dev.plays().front().volume, c.volume);
+        Step(30);
+        EXPECT_EQ(dev.plays().size(), 1u);  // begun once, then looping
+    }
+}
+
+TEST_F(MainAudioTest, MusicArrivingAfterTheMasterMuteOrAStopStaysSilent) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "muted");
+        scene.emplace();
+        dev.ClearPlays();
+        engine::AudioClip late;
+        late.name = "late";
+        MainAudio& audio = Build({{TypeAudio::SoundBG, &late}}, !stopped);
+        Step();
+        if (stopped) audio.StopBGSound();
+        late = Clip("late", 4.0);
+        Step(5);
+        EXPECT_TRUE(dev.plays().empty());
+    }
+}
