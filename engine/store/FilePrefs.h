@@ -105,6 +105,10 @@ class FilePrefs final : public PrefsStore {
     // destructor, save and say nothing more.
     bool Close();
     bool lastSaveFailed() const override { return lastSaveFailed_; }
+    // A save has been handed to the writer and its outcome not yet taken up. A Tick that is
+    // due hands over only if the writer is not holding its slot at that moment (the frame
+    // never waits for it); otherwise the next Tick does.
+    bool saveInFlight() const { return requests_ != collected_; }
     // Only a lock another game holds: a lock file that cannot be one is no other game.
     bool heldByAnotherGame() const override { return heldByAnotherGame_; }
 

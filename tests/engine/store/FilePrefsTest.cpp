@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/Log.h"
@@ -66,6 +67,18 @@ class FilePrefsTest : public ::testing::Test {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
+    }
+
+    // The frames of one clock reading until the due save is handed over: a Tick finding the
+    // writer in its slot (a loaded machine can stop the writer thread there for a while)
+    // leaves the save to the next frame.
+    static void TickUntilHandedOver(FilePrefs& prefs, double realtimeSeconds) {
+        for (int frame = 0; frame < 100000; ++frame) {
+            prefs.Tick(realtimeSeconds);
+            if (prefs.saveInFlight()) return;
+            std::this_thread::yield();
+        }
+        ADD_FAILURE() << "no save was handed over at " << realtimeSeconds << " s";
     }
 
     // Names in the prefs directory, to catch leftovers such as temp files.
@@ -758,7 +771,7 @@ TEST_F(FilePrefsTest, TickSavesHalfASecondAfterTheFirstUnsavedChange) {
     prefs.Tick(100.49);
     prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path_));
-    prefs.Tick(100.5);
+    TickUntilHandedOver(prefs, 100.5);
     prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
     EXPECT_FALSE(prefs.dirty());
@@ -770,7 +783,7 @@ TEST_F(FilePrefsTest, TickSavesHalfASecondAfterTheFirstUnsavedChange) {
     prefs.Tick(101.4);
     prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
-    prefs.Tick(101.5);
+    TickUntilHandedOver(prefs, 101.5);
     prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=3\n");
 }
@@ -783,7 +796,7 @@ TEST_F(FilePrefsTest, ClockRestartedByANewSceneStillSavesHalfASecondLater) {
     prefs.Tick(0.4);
     prefs.WaitForWrites();
     EXPECT_FALSE(fs::exists(path_));
-    prefs.Tick(0.5);
+    TickUntilHandedOver(prefs, 0.5);
     prefs.WaitForWrites();
     EXPECT_EQ(ReadFile(path_), "level=1\n");
 }
@@ -804,7 +817,7 @@ TEST_F(FilePrefsTest, AChangeMadeWhileASaveIsRunningIsNotCountedSavedAndReachesT
         FilePrefs prefs(path_);
         prefs.SetInt("level", 1);
         prefs.Tick(0.0);
-        prefs.Tick(0.5);  // the timed save of level=1 is handed to the writer
+        TickUntilHandedOver(prefs, 0.5);  // the timed save of level=1 goes to the writer
         prefs.SetInt("sound", 0);
         // The running save's outcome is taken up: it wrote level=1 alone.
         prefs.WaitForWrites();
